@@ -1,0 +1,31 @@
+# The README's commands: `make` installs what is missing, builds and converts
+# the bundled sample; `make test` builds and runs every test.
+BUILD ?= build
+JOBS ?= 2
+SAN_BUILD ?= build-sanitize
+
+.PHONY: all deps build sample test test-sanitize clean
+
+all: build sample
+
+deps:
+	@sh tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS)
+
+sample:
+	./$(BUILD)/zdl2tiff < /dev/null
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZDL_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)
