@@ -29,3 +29,9 @@ test-sanitize: deps
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
+
+.PHONY: bench
+bench: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target benches
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
