@@ -5,6 +5,7 @@
 
 #include "platform/UString.h"
 #include "stream/Stream.h"
+#include "stream/ValueType.h"
 
 namespace zdl {
 
