@@ -1,0 +1,62 @@
+// A forward-only stream that inflates a zlib container read from another stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <zlib.h>
+
+#include "stream/Stream.h"
+
+namespace zdl {
+
+// Reads the inflated bytes of the zlib stream (15-bit window) that the source
+// delivers from its current position. The source is read in large chunks and
+// is not owned; it must outlive this stream. Small reads are served from an
+// own output buffer, large reads inflate straight into the caller's buffer.
+//
+// Failures: a fault of the inflater raises EZDecompressionError with zlib's
+// generic text of the error code (zError, "data error" for corrupt data) at the
+// first read that needs a byte the inflater could not produce; bytes decoded
+// before the fault are delivered first. Compressed input that ends before the
+// zlib stream does is not a fault: reads return what was decoded and then 0,
+// so readBuffer raises EReadError "Stream-Lesefehler". After the end of the
+// zlib stream reads return 0; bytes after it are never interpreted.
+class InflateStream : public Stream {
+ public:
+  // Raises EZDecompressionError when the inflater cannot be set up.
+  explicit InflateStream(Stream& source);
+  ~InflateStream() override;
+  InflateStream(const InflateStream&) = delete;
+  InflateStream& operator=(const InflateStream&) = delete;
+
+  std::size_t read(void* buffer, std::size_t n) override;
+  // Not supported: raises EZDecompressionError "Invalid stream operation".
+  std::size_t write(const void* buffer, std::size_t n) override;
+  // Forward-only: seeking to the current position is a no-op, any other
+  // position raises EZDecompressionError "Invalid stream operation".
+  void seek(std::int64_t position) override;
+  // Number of inflated bytes delivered so far.
+  std::int64_t position() const override { return delivered_; }
+  // Unknown before the end: raises EZDecompressionError "Invalid stream operation".
+  std::int64_t size() const override;
+
+ private:
+  enum class State { Running, Ended, Truncated, Failed };
+
+  std::size_t inflateInto(std::uint8_t* dst, std::size_t capacity);
+
+  Stream& source_;
+  z_stream z_{};
+  State state_ = State::Running;
+  int error_ = Z_OK;
+  bool sourceDone_ = false;
+  std::vector<std::uint8_t> in_;
+  std::vector<std::uint8_t> out_;
+  std::size_t outPos_ = 0;
+  std::size_t outEnd_ = 0;
+  std::int64_t delivered_ = 0;
+};
+
+}  // namespace zdl
