@@ -1,0 +1,41 @@
+// Magic word and version check at the start of a measurement file.
+#include "filer/Preamble.h"
+
+#include "platform/Checked.h"
+#include "platform/Exception.h"
+#include "platform/StrToInt.h"
+#include "stream/ItemReader.h"
+
+namespace zdl {
+
+namespace {
+
+constexpr std::int32_t kHighestVersion = 256;
+constexpr std::int32_t kFirstVersionWithExtraStrings = 253;
+
+// Character at a 1-based position, range-checked.
+char16_t charAt(const UString& s, std::int64_t position) {
+  return s[checkedIndex(position, 1, static_cast<std::int64_t>(s.size())) - 1];
+}
+
+}  // namespace
+
+std::int32_t VersionNumber(const UString& version) {
+  const UString digits{charAt(version, 1), charAt(version, 3), charAt(version, 4)};
+  return strToInt(digits);
+}
+
+std::int32_t ReadPreamble(Stream& stream) {
+  // The reader takes the stream byte by byte, so nothing past the preamble is consumed.
+  ItemReader items(stream);
+  if (items.readString() != u"Verdolumen") throw EwrongFileTyp("No Verdolumen file.");
+  const std::int32_t version = VersionNumber(items.readString());
+  if (version > kHighestVersion) throw EwrongFileTyp("File version unknown.");
+  if (version >= kFirstVersionWithExtraStrings) {
+    items.readString();
+    items.readString();
+  }
+  return version;
+}
+
+}  // namespace zdl
