@@ -1,0 +1,23 @@
+// The console: lines to standard output, one line from standard input, text to standard error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zdl {
+
+// Writes text and the platform's line end (LF on POSIX) to standard output.
+// Output is buffered; flushOutput or the end of the process pushes it out.
+void writeLine(std::string_view text);
+
+// Pushes buffered standard output to the console.
+void flushOutput();
+
+// Flushes standard output, then reads one line from standard input and
+// returns it without its line end. The end of input counts as a line.
+std::string readLine();
+
+// Writes text unchanged to standard error (unbuffered).
+void writeError(std::string_view text);
+
+}  // namespace zdl
