@@ -1,7 +1,33 @@
-// zdl2tiff: placeholder entry until the driver lands.
-#include <cstdio>
-int main() {
-  std::puts("");
-  std::puts("zdl2tiff v2.0");
-  return 0;
+// zdl2tiff: entry of the converter and its top-level failure handler.
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/DriverState.h"
+#include "app/FailureText.h"
+#include "platform/Console.h"
+#include "platform/Exception.h"
+
+int main(int argc, char** argv) {
+  using namespace zdl;
+  const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
+  try {
+    DriverState state;
+    runDriver(state, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    flushOutput();
+    return 0;
+  } catch (const Exception& e) {
+    return reportFailure(e.className(), module, e.location(), e.what());
+  } catch (const std::bad_alloc&) {
+    const EOutOfMemory e(kOutOfMemoryText);
+    return reportFailure(e.className(), module, e.location(), e.what());
+  } catch (const std::exception& e) {
+    // Not one of the system's failures: shown under its own class name, with
+    // no throw site known.
+    return reportFailure(foreignClassName(e), module, 0, e.what());
+  } catch (...) {
+    return reportFailure("Exception", module, 0, "");
+  }
 }
