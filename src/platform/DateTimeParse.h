@@ -6,16 +6,21 @@
 
 namespace zdl {
 
-// Days since 30 December 1899; the time of day is the fraction.
+// Days since 30 December 1899; the time of day is the fraction (of the
+// absolute value, for days before that date).
 using TDateTime = double;
 
-// The current calendar year (local time); the default reference year for
+// The current calendar year (UTC); the default reference year for
 // placing two-digit years.
 int currentYear();
 
 // TDateTime of a calendar date; nothing when the date does not exist
 // (year 1..9999, month 1..12, day within the month).
 bool tryEncodeDate(int year, int month, int day, TDateTime& result);
+
+// A date and a time of day combined into one value: their sum, or for a
+// date before 1899-12-30 the date minus the time.
+TDateTime composeDateTime(TDateTime date, TDateTime time);
 
 // Parses a date "d.m.y": day, month, year separated by ".", each part of
 // digits only, blanks allowed around the whole text. Day and month have one
@@ -32,7 +37,8 @@ TDateTime strToDate(std::u16string_view text, int referenceYear = currentYear())
 TDateTime strToTime(std::u16string_view text);
 
 // Parses a date, optionally followed by blanks and a time, as strToDate and
-// strToTime do; the result is their sum. Anything else raises EConvertError
+// strToTime do; the result is the date with the time as its fraction (for
+// dates before 1899-12-30 the fraction of the negative value). Anything else raises EConvertError
 // "'<text>' ist kein gültiger Zeitpunkt".
 TDateTime strToDateTime(std::u16string_view text, int referenceYear = currentYear());
 
