@@ -1,0 +1,21 @@
+// Removal of the camera interface's stale log file.
+#include "startup/CameraLog.h"
+
+#include "platform/File.h"
+#include "platform/UString.h"
+
+namespace zdl {
+
+void removeStaleCameraLog(std::u16string_view directory) {
+  // An unknown directory must not turn into a relative path: the log in the
+  // working directory is not ours to delete.
+  if (directory.empty()) return;
+  const UString log = UString(directory) + u"Vimba.log";
+  // Formed in the 8-bit code page, a path with characters outside it names no
+  // existing file.
+  if (!representableInAnsi(log)) return;
+  const std::string path = toUtf8(fromAnsi(toAnsi(log)));
+  if (fileExists(path)) deleteFile(path);
+}
+
+}  // namespace zdl
