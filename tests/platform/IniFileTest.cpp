@@ -89,12 +89,13 @@ struct EncodingCase {
 };
 
 TEST(IniFile, Encodings) {
+  using namespace std::string_literals;
   TempDir dir;
   const EncodingCase cases[] = {
       {"ansi", "[S]\nK=\xE4\n"},
       {"utf-8 with mark", "\xEF\xBB\xBF[S]\nK=\xC3\xA4\n"},
-      {"utf-16le", std::string("\xFF\xFE[\0S\0]\0\n\0K\0=\0\xE4\0\n\0", 20)},
-      {"utf-16be", std::string("\xFE\xFF\0[\0S\0]\0\n\0K\0=\0\xE4\0\n", 20)},
+      {"utf-16le", "\xFF\xFE[\0S\0]\0\n\0K\0=\0\xE4\0\n\0"s},
+      {"utf-16be", "\xFE\xFF\0[\0S\0]\0\n\0K\0=\0\xE4\0\n"s},
   };
   for (const auto& c : cases) {
     writeText(dir.file("e.ini"), c.bytes);
