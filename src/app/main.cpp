@@ -6,7 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/DriverState.h"
-#include "app/FailureText.h"
+#include "platform/FailureText.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
 

@@ -1,5 +1,5 @@
 // The top-level failure text of the converter.
-#include "app/FailureText.h"
+#include "platform/FailureText.h"
 
 #include <cstdio>
 #include <cstdlib>

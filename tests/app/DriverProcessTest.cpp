@@ -1,0 +1,177 @@
+// Runs the built converter: usage, argument counts, missing files,
+// directories and the failure text for each kind of bad input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "stream/ItemWriter.h"
+#include "stream/MemoryStream.h"
+#include "support/TestSupport.h"
+
+namespace zdl {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kBanner = "\nzdl2tiff v2.0\n";
+const std::string kUsage =
+    "\n"
+    "usage:\n"
+    "\n"
+    " zdl2tiff [zdlfilename] --> convert [zdlfilename]\n"
+    " zdl2tiff [directory]   --> convert all files in [directory]\n"
+    " zdl2tiff               --> this help\n"
+    "\n";
+const std::string kNotFound = "Sorry, this file cannot be found.\n";
+
+test::RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+  return test::runProgram(ZDL2TIFF_PATH, args, input);
+}
+
+// The failure text for a failure of class className with the given message line.
+void expectFailure(const test::RunResult& r, const std::string& className,
+                   const std::string& messageLine) {
+  EXPECT_EQ(r.status, 1);
+  const std::regex text("Exception " + className + " in Modul zdl2tiff bei [0-9A-F]{8}\\.\n" +
+                        std::regex_replace(messageLine, std::regex(R"([.()\[\]$^*+?\\])"), R"(\$&)") +
+                        "\n\n");
+  EXPECT_TRUE(std::regex_match(r.err, text)) << r.err;
+}
+
+// The inflated content of a file holding these string items.
+Bytes strings(const std::vector<std::u16string>& items) {
+  MemoryStream s;
+  ItemWriter w(s);
+  for (const auto& item : items) w.writeString(item);
+  return s.bytes();
+}
+
+TEST(DriverProcessTest, NoArgumentShowsTheUsageAndWaitsForALine) {
+  for (const char* input : {"\n", ""}) {
+    SCOPED_TRACE(testing::Message() << "input size " << std::string(input).size());
+    const auto r = run({}, input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kBanner + kUsage);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(DriverProcessTest, TwoArgumentsWriteOnlyTheBanner) {
+  test::TempDir tmp;
+  const auto r = run({tmp.file("a.zdl"), tmp.file("b.zdl")}, "line\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(DriverProcessTest, PathsThatNameNoFileAreNotFoundAndTheRunGoesOn) {
+  test::TempDir tmp;
+  std::filesystem::create_directory(tmp.file(".hidden"));
+  for (const std::string& path : {tmp.file("missing.zdl"), tmp.file(".hidden")}) {
+    SCOPED_TRACE(path);
+    const auto r = run({path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kBanner + kNotFound + "0 files converted.\n");
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("missing.tif")));
+}
+
+TEST(DriverProcessTest, DirectoryWithoutMatchingFilesWritesOnlyTheBanner) {
+  test::TempDir tmp;
+  test::writeFileBytes(tmp.file("leaf.tif"), {1, 2, 3});
+  test::writeFileBytes(tmp.file("zdl"), {1, 2, 3});
+  const auto r = run({tmp.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(DriverProcessTest, DirectoryRunStopsAtTheFirstFileThatIsNotAMeasurement) {
+  test::TempDir tmp;
+  // Listed in byte order: a directory that matches the mask, the bad file, then one more.
+  std::filesystem::create_directory(tmp.file("a.zdl"));
+  const std::string text = "not a measurement";
+  test::writeFileBytes(tmp.file("x.zdl"), Bytes(text.begin(), text.end()));
+  std::filesystem::create_directory(tmp.file("y.zdl"));
+  const auto r = run({tmp.path()});
+  EXPECT_EQ(r.out, kBanner + kNotFound + "0 files converted.\n");
+  expectFailure(r, "EZDecompressionError", "data error.");
+}
+
+TEST(DriverProcessTest, BadInputEndsTheRunWithTheFailureText) {
+  const Bytes ok = strings({u"Verdolumen", u"2.53", u"", u""});
+  Bytes corrupt = test::zlibCompress(ok);
+  corrupt[2] = 0x07;  // first deflate block: final, reserved type
+  Bytes cut = test::zlibCompress(ok);
+  cut.resize(cut.size() / 2);
+  Bytes typeByte;  // an integer item where the magic string belongs
+  {
+    MemoryStream s;
+    ItemWriter(s).writeInteger(5);
+    typeByte = s.bytes();
+  }
+  Bytes insideItem = strings({u"Verdolumen", u"2.53"});
+  insideItem.resize(insideItem.size() - 2);
+  Bytes negative = strings({u"Verdolumen"});
+  negative.insert(negative.end(), {12, 0xff, 0xff, 0xff, 0xff});
+  Bytes huge = strings({u"Verdolumen"});
+  huge.insert(huge.end(), {12, 0x00, 0x00, 0x00, 0x7f, '2', '.', '5', '3'});
+  const std::string foreignText = "PK plain bytes";
+  struct Case {
+    const char* name;
+    Bytes file;  // the file's bytes as stored
+    const char* className;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"zero bytes", {}, "EReadError", "Stream-Lesefehler."},
+      {"not zlib", Bytes(foreignText.begin(), foreignText.end()), "EZDecompressionError",
+       "data error."},
+      {"corrupt deflate", corrupt, "EZDecompressionError", "data error."},
+      {"compressed data cut", cut, "EReadError", "Stream-Lesefehler."},
+      {"magic lower case", test::zlibCompress(strings({u"verdolumen", u"2.52"})), "EwrongFileTyp",
+       "No Verdolumen file."},
+      {"magic upper case", test::zlibCompress(strings({u"VERDOLUMEN", u"2.52"})),
+       "EwrongFileTyp", "No Verdolumen file."},
+      {"version 2.57", test::zlibCompress(strings({u"Verdolumen", u"2.57", u"", u""})),
+       "EwrongFileTyp", "File version unknown."},
+      {"short version", test::zlibCompress(strings({u"Verdolumen", u"2.5"})), "ERangeError",
+       "Fehler bei Bereichsprüfung."},
+      {"value-type byte", test::zlibCompress(typeByte), "EReadError",
+       "Ungültiger Eigenschaftswert."},
+      {"data ends inside an item", test::zlibCompress(insideItem), "EReadError",
+       "Stream-Lesefehler."},
+      {"negative string length", test::zlibCompress(negative), "ERangeError",
+       "Fehler bei Bereichsprüfung."},
+      {"string length beyond the data", test::zlibCompress(huge), "EReadError",
+       "Stream-Lesefehler."},
+  };
+  test::TempDir tmp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tmp.file("bad.zdl");
+    test::writeFileBytes(path, c.file);
+    const auto r = run({path});
+    EXPECT_EQ(r.out, kBanner);
+    expectFailure(r, c.className, c.message);
+  }
+}
+
+TEST(DriverProcessTest, FileThatCannotBeOpenedEndsTheRun) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  test::TempDir tmp;
+  const std::string path = tmp.file("locked.zdl");
+  test::writeFileBytes(path, test::zlibCompress(strings({u"Verdolumen", u"2.52"})));
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  const auto r = run({path});
+  EXPECT_EQ(r.out, kBanner);
+  expectFailure(r, "EFOpenError", "Datei " + path + " kann nicht geöffnet werden. Permission denied.");
+}
+
+}  // namespace
+}  // namespace zdl
