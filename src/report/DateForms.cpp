@@ -48,7 +48,7 @@ UString AlphaToNumDate(const UString& s) {
 
 UString NumToAlphaDate(const UString& s) {
   const UString t = s.substr(0, 10);
-  if (t.size() < 6 || t[2] != u'.' || t[5] != u'.') return t;
+  if (!isDottedDate(t)) return t;
   UString year = part(t, 7, 4);
   if (year.size() == 2) {
     const auto y = tryStrToInt(year);
@@ -58,6 +58,10 @@ UString NumToAlphaDate(const UString& s) {
   const char16_t* name = month && *month >= 1 && *month <= 12 ? kMonths[*month - 1] : u"JAN";
   return part(t, 1, 2) + name + year;
 }
+
+bool isDottedDate(const UString& s) { return s.size() >= 6 && s[2] == u'.' && s[5] == u'.'; }
+
+bool isDashedDate(const UString& s) { return s.size() >= 7 && s[2] == u'-' && s[6] == u'-'; }
 
 UString toDottedDate(const UString& s) {
   const char16_t third = charAt(s, 3);

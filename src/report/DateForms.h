@@ -23,6 +23,13 @@ UString AlphaToNumDate(const UString& s);
 // cut to 10 characters.
 UString NumToAlphaDate(const UString& s);
 
+// True when s has the dotted form: at least 6 characters, the third and the
+// sixth a full stop.
+bool isDottedDate(const UString& s);
+// True when s has the dashed form: at least 7 characters, the third and the
+// seventh a dash.
+bool isDashedDate(const UString& s);
+
 // A date in any of the three forms brought to dotted form, as the header's
 // set_Date stores it: third and sixth characters "." keep it as it is, third
 // and seventh "-" convert the dashed form, everything else the alpha form.

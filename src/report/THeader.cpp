@@ -109,8 +109,13 @@ TDateTime THeader::get_DateTime(int referenceYear) const {
   try {
     date = strToDate(Date, referenceYear);
   } catch (const EConvertError&) {
-    // Dates stored in the alpha or dashed form get a second chance.
-    date = strToDate(AlphaToNumDate(Date), referenceYear);
+    // A date in alpha form (the reset default) gets a second chance in
+    // dotted form. A dashed date is converted as a dashed date: read as alpha
+    // it would yield January of the wrong day. A dotted date that failed is
+    // invalid: its alpha reading would invent a date (01.13.2010 -> 01.01.01).
+    if (isDottedDate(Date)) throw;
+    date = strToDate(isDashedDate(Date) ? DashToNumDate(Date) : AlphaToNumDate(Date),
+                     referenceYear);
   }
   return composeDateTime(date, strToTime(Time));
 }

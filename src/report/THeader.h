@@ -65,8 +65,10 @@ class THeader {
   const UString& get_Settings() const { return Settings; }
 
   // TDateTime of Date and Time. A Date the parser rejects is parsed once more
-  // in its AlphaToNumDate form; that parse and the time parse raise
-  // EConvertError when they fail. referenceYear places two-digit years.
+  // converted to dotted form (DashToNumDate for a dashed date, AlphaToNumDate
+  // for any other that is not dotted); a dotted Date that fails, the second
+  // parse and the time parse raise EConvertError. referenceYear places
+  // two-digit years.
   TDateTime get_DateTime(int referenceYear = currentYear()) const;
 
   bool hasChanged() const { return changed; }
