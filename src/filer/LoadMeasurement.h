@@ -1,16 +1,22 @@
-// Loading of one measurement file.
+// Loading of one measurement file into the converter's header and record set.
 #pragma once
 
 #include <string>
 
+#include "videorpt/TVideoHeader.h"
+#include "videorpt/TVideoRptSet.h"
+
 namespace zdl {
 
-// Loads the measurement file at path. When path names no existing file (a
-// missing file or a directory) writes the line "Sorry, this file cannot be
-// found." and returns false. Otherwise opens the file, inflates it and reads
-// the preamble, and returns true; every failure on the way (open, inflate,
-// preamble) is raised to the caller. Reads the preamble only so far; the
-// header and the records follow with the full loader.
-bool LoadMeasurement(const std::string& path);
+// Reads the measurement file at path into header and set. When path names no
+// existing file (a missing file or a directory) writes the line "Sorry, this
+// file cannot be found." and returns false, changing nothing. Otherwise opens
+// the file (EFOpenError when it cannot), inflates it, reads the preamble, the
+// header (16-bit frames for the extension ".xzdl" in any letter case, 8-bit
+// frames otherwise) and the header's Anz records, appending each to set; then
+// returns true. Whether it succeeds or fails after the open, the header gets
+// the file's directory and bare name (set_Fname) and the set is marked
+// stored; failures are then raised. Records appended before a failure stay.
+bool LoadMeasurement(const std::string& path, TVideoHeader& header, TVideoRptSet& set);
 
 }  // namespace zdl

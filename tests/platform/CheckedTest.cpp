@@ -57,7 +57,9 @@ TEST(StrToInt, Forms) {
     SCOPED_TRACE(toUtf8(c.text));
     auto v = tryStrToInt(c.text);
     ASSERT_EQ(v.has_value(), c.ok);
-    if (c.ok) EXPECT_EQ(*v, c.value);
+    if (c.ok) {
+      EXPECT_EQ(*v, c.value);
+    }
   }
   try {
     strToInt(u"2a5");

@@ -1,0 +1,20 @@
+// 8-bit <-> 16-bit frame conversion.
+#include "videorpt/FrameBytes.h"
+
+#include "frame/Bildfeld.h"
+#include "platform/Checked.h"
+
+namespace zdl {
+
+void bytesToFrame(const std::uint8_t* source, std::uint16_t* frame) {
+  for (std::size_t n = 0; n < kFramePixels; ++n) frame[n] = source[n];
+}
+
+void frameToBytes(const std::uint16_t* frame, std::uint8_t* destination) {
+  for (std::size_t n = 0; n < kFramePixels; ++n) {
+    if (frame[n] > 255) throwRangeError();
+    destination[n] = static_cast<std::uint8_t>(frame[n]);
+  }
+}
+
+}  // namespace zdl

@@ -1,0 +1,43 @@
+// Frame blocks on a stream.
+#include "videorpt/FrameIO.h"
+
+#include <bit>
+#include <vector>
+
+#include "platform/Bytes.h"
+#include "videorpt/FrameBytes.h"
+
+namespace zdl {
+
+void readFrame16(Stream& s, pbildfeld& frame) {
+  if (!frame) frame = newBildfeld();
+  // The frame's memory takes the bytes directly: on a little-endian machine
+  // they already are the values.
+  auto* bytes = reinterpret_cast<std::uint8_t*>(frame.get());
+  s.readBuffer(bytes, kFrame16Bytes);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t n = 0; n < kFrameStoredValues; ++n) frame[n] = loadLE16(bytes + 2 * n);
+  }
+}
+
+void readFrame8(Stream& s, pbildfeld& frame) {
+  std::vector<std::uint8_t> scratch(kFrame8Bytes);
+  s.readBuffer(scratch.data(), kFrame8Bytes);
+  if (!frame) frame = newBildfeld();
+  bytesToFrame(scratch.data(), frame.get());
+}
+
+void writeFrame16(Stream& s, const pbildfeld& frame) {
+  std::vector<std::uint8_t> out(kFrame16Bytes, 0);
+  if (frame)
+    for (std::size_t n = 0; n < kFrameStoredValues; ++n) storeLE16(out.data() + 2 * n, frame[n]);
+  s.writeBuffer(out.data(), out.size());
+}
+
+void writeFrame8(Stream& s, const pbildfeld& frame) {
+  std::vector<std::uint8_t> out(kFrame8Bytes, 0);
+  if (frame) frameToBytes(frame.get(), out.data());
+  s.writeBuffer(out.data(), out.size());
+}
+
+}  // namespace zdl
