@@ -4,17 +4,9 @@
 #include "filer/LoadMeasurement.h"
 #include "platform/Console.h"
 #include "platform/Directory.h"
+#include "tiffout/ConvertToTiff.h"
 
 namespace zdl {
-
-namespace {
-
-// The conversion step for a file that loaded: this is where
-// ConvertToTiff(path, header, set, state.ConvertedCount) is called once the
-// page assembly exists. Until then nothing is written and nothing counted.
-void convertLoadedMeasurement(DriverState& /*state*/, const std::string& /*path*/) {}
-
-}  // namespace
 
 void runDriver(DriverState& state, const std::vector<std::string>& args) {
   writeLine("");
@@ -41,7 +33,8 @@ void ShowUsage() {
 }
 
 void ConvertFile(DriverState& state, const std::string& path) {
-  if (LoadMeasurement(path)) convertLoadedMeasurement(state, path);
+  if (LoadMeasurement(path, state.VideoHeader, state.VideoRptSet))
+    ConvertToTiff(path, state.VideoHeader, state.VideoRptSet, state.ConvertedCount);
   writeLine(std::to_string(state.ConvertedCount) + " files converted.");
 }
 
