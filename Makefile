@@ -15,8 +15,12 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 
+# Converts a copy of the bundled sample measurement.
 sample:
-	./$(BUILD)/zdl2tiff < /dev/null
+	@mkdir -p $(BUILD)/sample
+	cp examples/leaf.xzdl $(BUILD)/sample/leaf.xzdl
+	./$(BUILD)/zdl2tiff $(BUILD)/sample/leaf.xzdl
+	@echo "TIFF written: $(BUILD)/sample/leaf.tif"
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

@@ -1,0 +1,112 @@
+// The generator's file writer: preamble, header and records in the layouts
+// the loader reads, through the model's save operations.
+#include "MeasurementWriter.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "DeflateFileStream.h"
+#include "FrameSynth.h"
+#include "filer/Preamble.h"
+#include "platform/Path.h"
+#include "stream/ItemWriter.h"
+#include "videorpt/FrameIO.h"
+#include "videorpt/TVideoFldat.h"
+#include "videorpt/TVideoHeader.h"
+
+namespace zdl {
+
+namespace {
+
+bool sixteenBit(const std::string& path) {
+  std::string ext = extensionOf(path);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".xzdl";
+}
+
+UString minutesLater(const std::string& time, int minutes) {
+  int h = 0, m = 0, s = 0;
+  std::sscanf(time.c_str(), "%d:%d:%d", &h, &m, &s);
+  const int total = (h * 60 + m + minutes) % (24 * 60);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", total / 60, total % 60, s);
+  return ascii(buf);
+}
+
+int parOf(const GeneratorOptions& o, int i) {
+  if (o.par.empty()) return 100 * (i + 1);
+  return o.par[static_cast<std::size_t>(i) % o.par.size()];
+}
+
+}  // namespace
+
+void writeMeasurement(const GeneratorOptions& o) {
+  const bool wide = sixteenBit(o.output);
+  const std::int32_t version = VersionNumber(fromUtf8(o.version));
+  // Header frames are 16-bit in .xzdl files; record frames only from version
+  // 253 on. 8-bit frames get 8-bit values.
+  const int headerMax = wide ? 1023 : 255;
+  const int recordMax = wide && version >= 253 ? 1023 : 255;
+  FrameSynth synth(o.seed);
+  auto frame = [&](double bg, double leaf, std::uint16_t uniformValue, int maxValue) {
+    return o.uniform ? uniformFrame(uniformValue) : synth.frame(bg, leaf, 0.01, maxValue);
+  };
+
+  TVideoHeader header;
+  header.Typ = static_cast<RecordTyp>(o.typ);
+  header.Anz = o.records;
+  header.PARmin = header.PARmax = o.records > 0 ? parOf(o, 0) : 0;
+  for (int i = 0; i < o.records; ++i) {
+    header.PARmin = std::min(header.PARmin, parOf(o, i));
+    header.PARmax = std::max(header.PARmax, parOf(o, i));
+  }
+  header.set_Date(fromUtf8(o.date));
+  header.set_time(fromUtf8(o.time));
+  header.set_Comment(fromUtf8(o.comment));
+  header.set_SettingString(fromUtf8(o.settings));
+  header.FoFrame = frame(0.03, 0.20, o.uFo, headerMax);
+  header.FmFrame = frame(0.03, 0.80, o.uFm, headerMax);
+  header.IRFrame = frame(0.10, 0.60, o.uIR, headerMax);
+  header.RedFrame = frame(0.08, 0.12, o.uRed, headerMax);
+
+  DeflateFileStream out(o.output, o.level);
+  ItemWriter items(out);
+  items.writeString(u"Verdolumen");
+  items.writeString(fromUtf8(o.version));
+  if (version >= 253) {
+    items.writeString(u"zdlgen");
+    items.writeString(u"");
+  }
+  if (wide) header.saveToStream(out);
+  else header.saveToStream8(out);
+
+  for (int i = 0; i < o.records; ++i) {
+    const double light = std::min(1.0, parOf(o, i) / 1000.0);
+    std::unique_ptr<TVideoFldat> rec;
+    if (version < 253) rec = std::make_unique<TVideoFldat_old>();
+    else rec = std::make_unique<TVideoFldat_eSP>();
+    rec->Date = header.Date;
+    rec->Time = minutesLater(o.time, i + 1);
+    rec->data.No = i + 1;
+    rec->data.PAR = parOf(o, i);
+    if (version >= 253) rec->data.FmStr_corr.fill(o.fmCorr);
+    rec->data.FoStrFrame = frame(0.03, 0.20 + 0.10 * light, o.uF, recordMax);
+    rec->data.FmStrFrame = frame(0.03, 0.80 - 0.35 * light, o.uFmp, recordMax);
+    if (version < 253 || wide) {
+      rec->saveToStream(out);
+    } else {
+      // Records of 8-bit files of the newer versions have no save operation
+      // in the model: the same items, then the frames narrowed to bytes.
+      rec->TFldat::saveToStream(out);
+      ItemWriter w(out);
+      w.writeInteger(rec->data.No);
+      w.writeInteger(rec->data.PAR);
+      for (double v : rec->data.FmStr_corr) w.writeFloat(v);
+      writeFrame8(out, rec->data.FoStrFrame);
+      writeFrame8(out, rec->data.FmStrFrame);
+    }
+  }
+  out.finish();
+}
+
+}  // namespace zdl
