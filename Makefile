@@ -39,3 +39,16 @@ bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS) --target benches
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+# The Windows program, cross-built with mingw-w64 and tested under wine.
+.PHONY: windows test-windows fuzz
+windows:
+	bash tools/windows.sh build
+
+test-windows:
+	bash tools/windows.sh test
+
+# Every fuzz target for FUZZ_SECONDS seconds from its seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tools/fuzz.sh
