@@ -44,10 +44,13 @@ std::size_t InflateStream::inflateInto(std::uint8_t* dst, std::size_t capacity) 
     const int rc = inflate(&z_, Z_NO_FLUSH);
     if (rc == Z_STREAM_END) {
       state_ = State::Ended;
-    } else if (rc == Z_BUF_ERROR) {
-      if (z_.avail_in == 0 && sourceDone_) state_ = State::Truncated;
+    } else if (rc == Z_BUF_ERROR && z_.avail_in == 0) {
+      // No progress without more input: wait for the next chunk, or stop short
+      // when the source has none left.
+      if (sourceDone_) state_ = State::Truncated;
     } else if (rc != Z_OK) {
-      // Z_NEED_DICT counts as a fault too: measurement files use no dictionary.
+      // Z_NEED_DICT counts as a fault too (measurement files use no dictionary),
+      // and so does a stall with input left, so the loop cannot spin.
       state_ = State::Failed;
       error_ = rc;
     }

@@ -1,7 +1,11 @@
 // Runs the built converter: usage, argument counts, missing files,
 // directories and the failure text for each kind of bad input.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <regex>
@@ -171,6 +175,24 @@ TEST(DriverProcessTest, FileThatCannotBeOpenedEndsTheRun) {
   const auto r = run({path});
   EXPECT_EQ(r.out, kBanner);
   expectFailure(r, "EFOpenError", "Datei " + path + " kann nicht geöffnet werden. Permission denied.");
+}
+
+TEST(DriverProcessTest, EntryThatExistsButIsNoRegularFileEndsTheRun) {
+  // A socket passes the existence test (it is no directory) but cannot be opened.
+  test::TempDir tmp;
+  const std::string path = tmp.file("s.zdl");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  const auto r = run({path});
+  ::close(fd);
+  EXPECT_EQ(r.out, kBanner);
+  expectFailure(r, "EFOpenError",
+                "Datei " + path + " kann nicht geöffnet werden. No such device or address.");
 }
 
 }  // namespace
