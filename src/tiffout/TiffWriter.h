@@ -27,7 +27,9 @@ namespace zdl {
 
 // Writes one page into stream, which must be readable and writable. The TIFF
 // starts at the stream's current position P0 (offsets count from there).
-// First normalises params (normaliseTiffParams).
+// First normalises params (normaliseTiffParams). The page is written as what
+// it is, 16-bit greyscale, whatever fBitsPerSample and fSamplesPerPixel say;
+// fEXIF_HasEXIFData and fTIFF_ByteOrder are not consulted.
 // append false: writes a new TIFF header at P0 and the page after it; returns 1.
 // append true: the stream must hold a TIFF at P0 ("II" first; otherwise
 //   fAborting is set, nothing is written and the result is 0). The page goes

@@ -52,7 +52,8 @@ TEST(TiffPageListTest, IndexOutsideTheListIsAListError) {
   TiffPageList list;
   list.appendPage(TiffPage(1, 1));
   for (std::int32_t i : {-1, 1}) {
-    const std::string message = "Listenindex überschreitet das Maximum (" + std::to_string(i) + ")";
+    const std::string message =
+        "Listenindex überschreitet das Maximum (" + std::to_string(i) + ")";
     try {
       list.params(i);
       ADD_FAILURE();

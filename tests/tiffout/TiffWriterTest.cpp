@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -135,7 +136,7 @@ class SparseStream : public Stream {
  public:
   std::size_t read(void* buffer, std::size_t n) override {
     if (pos_ >= size_) return 0;
-    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), size_ - pos_));
+    n = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(n), size_ - pos_));
     transfer(static_cast<std::uint8_t*>(buffer), nullptr, n);
     return n;
   }
@@ -389,6 +390,22 @@ TEST(TiffWriterTest, AppendIgnoresTheVersionAfterII) {
   EXPECT_EQ(s.bytes(), expected);
 }
 
+TEST(TiffWriterTest, ChainReadFromTheStreamIsKeptForLaterPages) {
+  const std::vector<Frame> fs = frames(3);
+  MemoryStream s(goldenFile({fs[0]}));
+  TiffChain chain;
+  bool aborting = false;
+  for (std::int32_t k = 1; k < 3; ++k) {
+    TIOParamsVals params;
+    params.fTIFF_ImageIndex = k;
+    s.seek(0);
+    EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[k]), aborting, params, &chain), k + 1);
+    EXPECT_EQ(chain.links.size(), std::size_t(k) + 2);
+  }
+  EXPECT_EQ(s.bytes(), goldenFile(fs));
+  EXPECT_EQ(chain.links.back().position, std::int64_t(8 + 2 * kBlock + 614574));
+}
+
 TEST(TiffWriterTest, ImageIndexChoosesWhereTheNewPageJoinsTheChain) {
   struct Case {
     std::int32_t index;
@@ -494,14 +511,17 @@ TEST(TiffWriterTest, ShortWritesAbortAndKeepTheCompletePages) {
     EXPECT_TRUE(aborting) << c.where;
     EXPECT_EQ(s.writesAfterFailure, 0) << c.where;
     EXPECT_LE(s.bytes().size(), c.budget) << c.where;
-    if (c.pagesKept == 0) {
-      EXPECT_EQ(std::count(s.bytes().begin(), s.bytes().begin() + std::min<std::size_t>(8, s.bytes().size()), 0),
-                std::min<std::ptrdiff_t>(8, static_cast<std::ptrdiff_t>(s.bytes().size())))
+    const std::vector<Frame> kept(fs.begin(), fs.begin() + std::ptrdiff_t(c.pagesKept));
+    if (kept.empty()) {
+      // The header is still the placeholder: zeros.
+      const std::size_t head = std::min<std::size_t>(8, s.bytes().size());
+      EXPECT_TRUE(std::all_of(s.bytes().begin(), s.bytes().begin() + std::ptrdiff_t(head),
+                              [](std::uint8_t b) { return b == 0; }))
           << c.where;
     } else {
       // The complete pages are exactly the golden file of those pages.
-      const std::vector<Frame> kept(fs.begin(), fs.begin() + static_cast<std::ptrdiff_t>(c.pagesKept));
       const std::vector<std::uint8_t> golden = goldenFile(kept);
+      ASSERT_GE(s.bytes().size(), golden.size()) << c.where;
       EXPECT_TRUE(std::equal(golden.begin(), golden.end(), s.bytes().begin())) << c.where;
     }
 #ifdef ZDL_HAVE_LIBTIFF
@@ -509,8 +529,7 @@ TEST(TiffWriterTest, ShortWritesAbortAndKeepTheCompletePages) {
     test::writeFileBytes(path, s.bytes());
     const std::vector<ReadPage> pages = readWithLibtiff(path);
     EXPECT_EQ(pages.size(), c.pagesKept) << c.where;
-    if (c.pagesKept > 0)
-      expectConverterPages(pages, std::vector<Frame>(fs.begin(), fs.begin() + static_cast<std::ptrdiff_t>(c.pagesKept)));
+    if (!kept.empty()) expectConverterPages(pages, kept);
 #endif
   }
 }
