@@ -27,13 +27,14 @@ double TFRptSet::time(std::int32_t i) const {
 void TFRptSet::append(std::shared_ptr<TFldat> Fldata) {
   if (Header == nullptr) throwRangeError();
   const std::int32_t n = Anzahl();
-  if (n >= FlMax) {
-    FlMax = checkedAdd(FlMax, kGrowth);
+  // A header whose Anz was set behind the set's back may name a slot that
+  // one growth step cannot reach; that fails before anything changes.
+  const std::size_t slot = checkedIndex(n, 0, static_cast<std::int64_t>(Fl.size()));
+  const std::int32_t next = checkedAdd(n, 1);
+  if (slot == Fl.size()) {
+    FlMax = checkedInt32(static_cast<std::int64_t>(Fl.size()) + kGrowth);
     Fl.resize(static_cast<std::size_t>(FlMax));
   }
-  // A header whose Anz was set behind the set's back may name no slot.
-  const std::size_t slot = checkedIndex(n, 0, static_cast<std::int64_t>(Fl.size()) - 1);
-  const std::int32_t next = checkedAdd(n, 1);
   Fl[slot] = std::move(Fldata);
   Header->Anz = next;
 }

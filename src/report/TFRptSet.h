@@ -18,6 +18,9 @@ class TFRptSet : public TFluSet {
 
   // FlMax 1000, Fl 1000 empty slots.
   TFRptSet();
+  // Releases the set's share of its records (records shared with another
+  // set through copyTo2 live on there); the header is never released.
+  ~TFRptSet() override = default;
 
   // Releases the records in slots 1.. (keepFoFm: slot 0 survives as record
   // 1) or 0.., then the inherited newSet.

@@ -19,6 +19,7 @@ class TFluSet {
  public:
   // No header, no markers, data_changed false, SetTyp OnlineSet.
   TFluSet() = default;
+  // Releases the markers; never the header.
   virtual ~TFluSet() = default;
   TFluSet(const TFluSet&) = delete;
   TFluSet& operator=(const TFluSet&) = delete;

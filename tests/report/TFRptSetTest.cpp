@@ -204,6 +204,8 @@ TEST(TFRptSetTest, CountsTheSetCannotHoldAreRangeFailures) {
   EXPECT_EQ(set.get_Fldata(2), nullptr);  // an empty slot within the array
   EXPECT_EQ(failureOf([&] { set.get_Fldata(3000); }), kRangeFailure);
   EXPECT_EQ(failureOf([&] { set.append(record()); }), kRangeFailure);
+  EXPECT_EQ(set.FlMax, 1000);  // the failed append changed nothing
+  EXPECT_EQ(h.Anz, 5000);
   EXPECT_EQ(failureOf([&] { set.MaxPAR(); }), kRangeFailure);
   TFRptSet dest;
   EXPECT_EQ(failureOf([&] { set.copyTo2(dest); }), kRangeFailure);
