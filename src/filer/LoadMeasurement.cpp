@@ -44,18 +44,9 @@ class LoadEpilogue {
 
 }  // namespace
 
-bool LoadMeasurement(const std::string& path, TVideoHeader& header, TVideoRptSet& set) {
-  if (!fileExists(path)) {
-    writeLine("Sorry, this file cannot be found.");
-    return false;
-  }
-  // Declared first so that it runs last: after the streams are released.
-  LoadEpilogue epilogue(path, header, set);
-  FileStream file(path, File::Mode::Read);
-  InflateStream inflated(file);
-
+void loadMeasurementStream(Stream& inflated, bool sixteenBit, TVideoHeader& header,
+                           TVideoRptSet& set) {
   const std::int32_t version = ReadPreamble(inflated);
-  const bool sixteenBit = isSixteenBitFile(path);
   if (sixteenBit) header.loadFromStream(inflated);
   else header.loadFromStream8(inflated);
 
@@ -74,6 +65,18 @@ bool LoadMeasurement(const std::string& path, TVideoHeader& header, TVideoRptSet
       set.append(rec);
     }
   }
+}
+
+bool LoadMeasurement(const std::string& path, TVideoHeader& header, TVideoRptSet& set) {
+  if (!fileExists(path)) {
+    writeLine("Sorry, this file cannot be found.");
+    return false;
+  }
+  // Declared first so that it runs last: after the streams are released.
+  LoadEpilogue epilogue(path, header, set);
+  FileStream file(path, File::Mode::Read);
+  InflateStream inflated(file);
+  loadMeasurementStream(inflated, isSixteenBitFile(path), header, set);
   return true;
 }
 

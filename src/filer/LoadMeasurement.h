@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "stream/Stream.h"
 #include "videorpt/TVideoHeader.h"
 #include "videorpt/TVideoRptSet.h"
 
@@ -18,5 +19,13 @@ namespace zdl {
 // the file's directory and bare name (set_Fname) and the set is marked
 // stored; failures are then raised. Records appended before a failure stay.
 bool LoadMeasurement(const std::string& path, TVideoHeader& header, TVideoRptSet& set);
+
+// The body of LoadMeasurement on an inflated stream standing on its first
+// byte: the preamble, the header (16-bit frames when sixteenBit, else 8-bit)
+// and the header's Anz records, each appended to set as soon as it is read.
+// Raises the item, preamble and stream failures; records appended before a
+// failure stay. Sets no file name and does not mark the set stored.
+void loadMeasurementStream(Stream& inflated, bool sixteenBit, TVideoHeader& header,
+                           TVideoRptSet& set);
 
 }  // namespace zdl
