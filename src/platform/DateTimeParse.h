@@ -14,8 +14,9 @@ using TDateTime = double;
 // placing two-digit years.
 int currentYear();
 
-// TDateTime of a calendar date; nothing when the date does not exist
-// (year 1..9999, month 1..12, day within the month).
+// Stores the TDateTime of a calendar date in result and returns true; returns
+// false, result untouched, when the date does not exist (year 1..9999, month
+// 1..12, day within the month).
 bool tryEncodeDate(int year, int month, int day, TDateTime& result);
 
 // A date and a time of day combined into one value: their sum, or for a
@@ -37,9 +38,8 @@ TDateTime strToDate(std::u16string_view text, int referenceYear = currentYear())
 TDateTime strToTime(std::u16string_view text);
 
 // Parses a date, optionally followed by blanks and a time, as strToDate and
-// strToTime do; the result is the date with the time as its fraction (for
-// dates before 1899-12-30 the fraction of the negative value). Anything else raises EConvertError
-// "'<text>' ist kein gültiger Zeitpunkt".
+// strToTime do, combined by composeDateTime. Anything else raises
+// EConvertError "'<text>' ist kein gültiger Zeitpunkt".
 TDateTime strToDateTime(std::u16string_view text, int referenceYear = currentYear());
 
 }  // namespace zdl
