@@ -23,10 +23,20 @@ std::string fullPath(const std::string& path) {
 
 File::File(const std::string& path, Mode mode) {
   if (mode == Mode::Read) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO without a writer cannot hang
+    // the run; only regular files are read.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
       throw EFOpenError("Datei " + fullPath(path) + " kann nicht geöffnet werden. " +
                         std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throw EFOpenError("Datei " + fullPath(path) +
+                        " kann nicht geöffnet werden. Keine reguläre Datei");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   } else {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
