@@ -18,52 +18,91 @@ constexpr std::int64_t kH = kFrameHeight;
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kLastIndex = static_cast<std::int64_t>(kFrameValues) - 1;
 
-// Box means over one 640 x 480 frame, the same values neighbourhoodMean gives
-// for width 640 and height 480. Small boxes are summed directly; a large
-// radius switches to a summed-area table built once, so a caller's radius
-// cannot make the yield image cost pixels x box size.
-class BoxMean {
+// Box means over two 640 x 480 frames at once, the same values
+// neighbourhoodMean gives for width 640 and height 480. Small boxes are summed
+// directly; a large radius switches to summed-area tables built once, so a
+// caller's radius cannot make the yield image cost pixels x box size.
+class BoxMeans {
  public:
-  BoxMean(const std::uint16_t* frame, std::int32_t radius) : f_(frame), r_(radius) {}
+  BoxMeans(const std::uint16_t* a, const std::uint16_t* b, std::int32_t radius)
+      : a_(a), b_(b), r_(radius) {}
 
-  std::int32_t at(std::int64_t x, std::int64_t y) {
-    if (r_ < 0) return f_[y * kW + x];
+  void at(std::int64_t x, std::int64_t y, std::int32_t& meanA, std::int32_t& meanB) {
+    if (r_ < 0) {
+      meanA = a_[y * kW + x];
+      meanB = b_[y * kW + x];
+      return;
+    }
     const std::int64_t x0 = std::max<std::int64_t>(x - r_, 0);
     const std::int64_t x1 = std::min<std::int64_t>(x + r_, kW - 1);
     const std::int64_t y0 = std::max<std::int64_t>(y - r_, 0);
     const std::int64_t y1 = std::min<std::int64_t>(y + r_, kH - 1);
     const std::int64_t n = (x1 - x0 + 1) * (y1 - y0 + 1);
-    std::int64_t sum = 0;
+    std::int64_t sumA = 0, sumB = 0;
     if (r_ <= kDirectRadius) {
-      for (std::int64_t yy = y0; yy <= y1; ++yy)
-        for (std::int64_t xx = x0; xx <= x1; ++xx) sum += f_[yy * kW + xx];
+      // At most 81 values of 65535 each: 32-bit sums cannot overflow.
+      std::int32_t sa = 0, sb = 0;
+      for (std::int64_t yy = y0; yy <= y1; ++yy) {
+        const std::uint16_t* pa = a_ + yy * kW;
+        const std::uint16_t* pb = b_ + yy * kW;
+        for (std::int64_t xx = x0; xx <= x1; ++xx) {
+          sa += pa[xx];
+          sb += pb[xx];
+        }
+      }
+      sumA = sa;
+      sumB = sb;
     } else {
-      if (table_.empty()) buildTable();
-      sum = table_[(y1 + 1) * (kW + 1) + x1 + 1] - table_[y0 * (kW + 1) + x1 + 1] -
-            table_[(y1 + 1) * (kW + 1) + x0] + table_[y0 * (kW + 1) + x0];
+      if (tableA_.empty()) {
+        buildTable(a_, tableA_);
+        buildTable(b_, tableB_);
+      }
+      sumA = boxSum(tableA_, x0, y0, x1, y1);
+      sumB = boxSum(tableB_, x0, y0, x1, y1);
     }
-    if (sum > kInt32Max) throwIntOverflow();
-    return static_cast<std::int32_t>(sum / n);
+    if (sumA > kInt32Max || sumB > kInt32Max) throwIntOverflow();
+    meanA = static_cast<std::int32_t>(sumA / n);
+    meanB = static_cast<std::int32_t>(sumB / n);
   }
 
  private:
   static constexpr std::int32_t kDirectRadius = 4;
 
-  void buildTable() {
-    table_.assign(static_cast<std::size_t>((kW + 1) * (kH + 1)), 0);
+  static void buildTable(const std::uint16_t* f, std::vector<std::int64_t>& table) {
+    table.assign(static_cast<std::size_t>((kW + 1) * (kH + 1)), 0);
     for (std::int64_t y = 0; y < kH; ++y) {
       std::int64_t rowSum = 0;
       for (std::int64_t x = 0; x < kW; ++x) {
-        rowSum += f_[y * kW + x];
-        table_[(y + 1) * (kW + 1) + x + 1] = table_[y * (kW + 1) + x + 1] + rowSum;
+        rowSum += f[y * kW + x];
+        table[(y + 1) * (kW + 1) + x + 1] = table[y * (kW + 1) + x + 1] + rowSum;
       }
     }
   }
 
-  const std::uint16_t* f_;
+  static std::int64_t boxSum(const std::vector<std::int64_t>& t, std::int64_t x0,
+                             std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    return t[(y1 + 1) * (kW + 1) + x1 + 1] - t[y0 * (kW + 1) + x1 + 1] -
+           t[(y1 + 1) * (kW + 1) + x0] + t[y0 * (kW + 1) + x0];
+  }
+
+  const std::uint16_t* a_;
+  const std::uint16_t* b_;
   std::int32_t r_;
-  std::vector<std::int64_t> table_;
+  std::vector<std::int64_t> tableA_;
+  std::vector<std::int64_t> tableB_;
 };
+
+// The 3 x 3 mean of the mask frame (radius 1, clipped at the border).
+std::int32_t maskMean(const std::uint16_t* m, std::int64_t x, std::int64_t y) {
+  const std::int64_t x0 = std::max<std::int64_t>(x - 1, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(x + 1, kW - 1);
+  const std::int64_t y0 = std::max<std::int64_t>(y - 1, 0);
+  const std::int64_t y1 = std::min<std::int64_t>(y + 1, kH - 1);
+  std::int32_t sum = 0;
+  for (std::int64_t yy = y0; yy <= y1; ++yy)
+    for (std::int64_t xx = x0; xx <= x1; ++xx) sum += m[yy * kW + xx];
+  return static_cast<std::int32_t>(sum / ((x1 - x0 + 1) * (y1 - y0 + 1)));
+}
 
 }  // namespace
 
@@ -116,9 +155,7 @@ void calcYieldImage(const pbildfeld& maskFrame, const pbildfeld& F, const pbildf
     out = scratch.data();
   }
 
-  BoxMean boxF(f, radius);
-  BoxMean boxFm(fmFrame, radius);
-  BoxMean boxMask(mask ? mask : f, 1);
+  BoxMeans boxes(fmFrame, f, radius);
   const double scale = MaxPixelValue;
   for (std::int64_t y = 0; y < kH; ++y) {
     for (std::int64_t x = 0; x < kW; ++x) {
@@ -129,8 +166,9 @@ void calcYieldImage(const pbildfeld& maskFrame, const pbildfeld& F, const pbildf
         const std::int32_t fv = f[i];
         std::int32_t d = fm - fv;
         if (fv > d) {
-          fm = boxFm.at(x, y);
-          d = fm - boxF.at(x, y);
+          std::int32_t meanF = 0;
+          boxes.at(x, y, fm, meanF);
+          d = fm - meanF;
         }
         if (fm != 0 && d > minDifference) {
           const double q = roundHalfEven(static_cast<double>(d) / fm * scale);
@@ -139,7 +177,7 @@ void calcYieldImage(const pbildfeld& maskFrame, const pbildfeld& F, const pbildf
         }
       }
       // The mask test can only clear a value, so it is skipped for zeros.
-      if (value != 0 && useMask && boxMask.at(x, y) <= maskLevel) value = 0;
+      if (value != 0 && useMask && maskMean(mask, x, y) <= maskLevel) value = 0;
       out[i] = value;
     }
   }

@@ -163,17 +163,27 @@ void TBereich::calcMask(const pbildfeld& Bild, std::uint8_t Limit) {
   // Without a frame no pixel can reach the threshold: the mask stays empty.
   if (!Bild) return;
   const std::uint16_t* frame = Bild.get();
-  std::vector<std::uint8_t> flags(kFramePixels, 0);
+  // Flags only for the rows the scanlines touch; rows outside stay clear in
+  // any case, so the result is that of a whole 640 x 480 grid.
+  std::int32_t firstRow = kFrameHeight, lastRow = -1;
+  for (const ThLine& l : Lines) {
+    if (l.Y < 0 || l.Y >= kFrameHeight || l.X2 < l.X1) continue;
+    firstRow = std::min(firstRow, l.Y);
+    lastRow = std::max(lastRow, l.Y);
+  }
+  std::vector<std::uint8_t> flags;
+  if (lastRow >= firstRow)
+    flags.assign(static_cast<std::size_t>(lastRow - firstRow + 1) * kFrameWidth, 0);
   for (const ThLine& l : Lines) {
     for (std::int64_t x = l.X1; x <= l.X2; ++x) {
       const std::int64_t index = std::int64_t(l.Y) * kFrameWidth + x;
       if (frame[checkedIndex(index, 0, kLastFrameIndex)] < Limit) continue;
       if (x < 0 || x >= kFrameWidth || l.Y < 0 || l.Y >= kFrameHeight) throwRangeError();
-      flags[static_cast<std::size_t>(index)] = 1;
+      flags[static_cast<std::size_t>(index - std::int64_t(firstRow) * kFrameWidth)] = 1;
     }
   }
-  for (std::int32_t y = 0; y < kFrameHeight; ++y) {
-    const std::uint8_t* row = flags.data() + static_cast<std::size_t>(y) * kFrameWidth;
+  for (std::int32_t y = firstRow; y <= lastRow; ++y) {
+    const std::uint8_t* row = flags.data() + static_cast<std::size_t>(y - firstRow) * kFrameWidth;
     std::int32_t x = 0;
     while (x < kFrameWidth) {
       while (x < kFrameWidth && row[x] == 0) ++x;
