@@ -1,10 +1,13 @@
 // Imaging pulse records and their two stored layouts.
 #include "videorpt/TVideoFldat.h"
 
+#include "platform/Checked.h"
 #include "platform/Exception.h"
+#include "range/TBereich.h"
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"
 #include "videorpt/FrameIO.h"
+#include "videorpt/SignalScale.h"
 
 namespace zdl {
 
@@ -88,6 +91,23 @@ void TVideoFldat_old::saveToStream(Stream& S) {
   }
   writeFrame8(S, data.FoStrFrame);
   writeFrame8(S, data.FmStrFrame);
+}
+
+void TVideoFldat::make_FoStr(std::int32_t i, const TBereich& B) {
+  const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
+  data.FoStr[k] = pixelToSignal(B.getBildfeldMean(data.FoStrFrame));
+}
+
+void TVideoFldat::make_FmStr(std::int32_t i, const TBereich& B) {
+  const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
+  data.FmStr[k] = pixelToSignal(B.getBildfeldMean(data.FmStrFrame));
+  if (data.FmStr_corr[k] != -1.0) data.FmStr[k] += data.FmStr_corr[k];
+}
+
+double TVideoFldat::ETR(std::int32_t m) const {
+  const std::size_t k = checkedIndex(m, 0, kAoiSlots - 1);
+  if (data.Abs[k] > 0.0) return data.PAR * data.Yield[k] * 0.5 * data.Abs[k];
+  return data.PAR * data.Yield[k] * Video_ETR_Korr;
 }
 
 }  // namespace zdl

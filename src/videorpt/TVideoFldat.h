@@ -25,6 +25,17 @@ class TVideoFldat : public TFldat {
 
   void setETR_KORR(double x) { Video_ETR_Korr = x; }
 
+  // Per-AOI slots; a slot outside 0..100 raises ERangeError.
+
+  // FoStr[i] := the signal of B's mean over FoStrFrame (0 when absent).
+  void make_FoStr(std::int32_t i, const TBereich& B);
+  // FmStr[i] := the signal of B's mean over FmStrFrame, plus FmStr_corr[i]
+  // unless that is -1.0 (no correction).
+  void make_FmStr(std::int32_t i, const TBereich& B);
+  // Electron transport rate of slot m: PAR * Yield * 0.5 * Abs with an
+  // absorptivity, else PAR * Yield * Video_ETR_Korr.
+  double ETR(std::int32_t m) const;
+
   VideoDataRec data;
   double Video_ETR_Korr = 0.42;
 

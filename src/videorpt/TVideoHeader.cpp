@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/Checked.h"
+#include "range/TBereich.h"
 #include "videorpt/FrameIO.h"
+#include "videorpt/SignalScale.h"
 
 namespace zdl {
 
@@ -134,6 +137,36 @@ void TVideoHeader::saveToStream8(Stream& S) {
     if (!*f) *f = newBildfeld();
     writeFrame8(S, *f);
   }
+}
+
+void TVideoHeader::calc_Fo(std::int32_t i, const TBereich& B) {
+  const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
+  Fo[k] = pixelToSignal(B.getBildfeldMean(FoFrame));
+}
+
+void TVideoHeader::calc_Fm(std::int32_t i, const TBereich& B) {
+  const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
+  Fm[k] = pixelToSignal(B.getBildfeldMean(FmFrame));
+}
+
+double TVideoHeader::get_Fo(std::int32_t i) const { return Fo[checkedIndex(i, 0, kAoiSlots - 1)]; }
+
+double TVideoHeader::get_Fm(std::int32_t i) const { return Fm[checkedIndex(i, 0, kAoiSlots - 1)]; }
+
+double TVideoHeader::max_Fm() const {
+  double r = 0.0;
+  for (double v : Fm)
+    if (v > r) r = v;
+  return r;
+}
+
+double TVideoHeader::get_FvFm(std::int32_t i) const {
+  const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
+  if (signalToPixel(Fm[k]) <= static_cast<double>(threshold(12))) return 0.0;
+  if (Fm[k] == 0.0) return 0.0;
+  const double d = Fm[k] - Fo[k];
+  if (signalToPixel(d) <= static_cast<double>(threshold(1))) return 0.0;
+  return d / Fm[k];
 }
 
 }  // namespace zdl

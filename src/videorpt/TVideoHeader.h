@@ -37,6 +37,20 @@ class TVideoHeader : public TKineticHeader {
   // 0; the factor fields follow only when Settings is read again.
   void update_SettingFactors(double F_factor, double Fm_factor);
 
+  // Per-AOI slots; a slot outside 0..100 raises ERangeError.
+
+  // Fo[i] / Fm[i] := the signal of B's mean over FoFrame / FmFrame (0 for an
+  // absent frame).
+  void calc_Fo(std::int32_t i, const TBereich& B);
+  void calc_Fm(std::int32_t i, const TBereich& B);
+  double get_Fo(std::int32_t i) const;
+  double get_Fm(std::int32_t i) const;
+  // The largest Fm slot, at least 0.
+  double max_Fm() const;
+  // Maximal quantum yield (Fm - Fo) / Fm of slot i; 0 when Fm is too dark,
+  // zero, or barely above Fo.
+  double get_FvFm(std::int32_t i) const;
+
   pbildfeld FoFrame;
   pbildfeld FmFrame;
   pbildfeld IRFrame;
