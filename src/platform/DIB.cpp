@@ -21,6 +21,9 @@ TDIB::TDIB(std::int32_t width, std::int32_t height, int bitCount)
     default: throwRangeError();
   }
   stride_ = ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32) * 4;
+  // A bitmap beyond any real drawing size is refused before it is allocated.
+  if (static_cast<std::uint64_t>(stride_) * static_cast<std::uint64_t>(height) > kMaxDIBBytes)
+    throw EOutOfMemory(kOutOfMemoryText);
   bits_.assign(stride_ * static_cast<std::size_t>(height), 0);
   if (bitCount <= 8) {
     const std::uint32_t entries = 1u << bitCount;

@@ -11,12 +11,16 @@
 
 namespace zdl {
 
+// Largest bitmap that is allocated: 256 MiB of pixel data.
+inline constexpr std::uint64_t kMaxDIBBytes = std::uint64_t(1) << 28;
+
 class TDIB : public Surface {
  public:
   // A width x height bitmap, every raw pixel 0. Bitmaps of 1, 4 and 8 bits
   // carry a grey palette from black (index 0) to white (the last index); 16
   // bits are 5-5-5 RGB words. A bit count other than 1, 4, 8, 16, 24, 32 or a
-  // negative size raises ERangeError.
+  // negative size raises ERangeError, more than kMaxDIBBytes of pixel data
+  // EOutOfMemory.
   TDIB(std::int32_t width, std::int32_t height, int bitCount);
   TDIB(const TDIB&) = delete;
   TDIB& operator=(const TDIB&) = delete;

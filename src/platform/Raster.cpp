@@ -12,6 +12,9 @@ Raster::Raster(std::int32_t width, std::int32_t height) : Raster(0, 0, width, he
 Raster::Raster(std::int64_t left, std::int64_t top, std::int32_t width, std::int32_t height)
     : left_(left), top_(top), width_(width), height_(height) {
   if (width < 0 || height < 0) throwRangeError();
+  // A raster beyond any real drawing size is refused before it is allocated.
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxRasterPixels)
+    throw EOutOfMemory(kOutOfMemoryText);
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhite);
 }
 

@@ -9,11 +9,14 @@
 namespace zdl {
 
 inline constexpr std::uint32_t kWhite = 0x00FFFFFFu;
+// Largest raster that is allocated: 64 Mi pixels (256 MiB).
+inline constexpr std::uint64_t kMaxRasterPixels = std::uint64_t(1) << 26;
 
 class Raster : public Surface {
  public:
   // A width x height raster with (0, 0) at its top left, every pixel white.
-  // A negative size raises ERangeError.
+  // A negative size raises ERangeError, more than kMaxRasterPixels pixels
+  // EOutOfMemory.
   Raster(std::int32_t width, std::int32_t height);
   // The part left..left+width-1, top..top+height-1 of a larger drawing plane:
   // only these pixels exist, every other position reads kNoPixelColor and

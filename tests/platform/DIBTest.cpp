@@ -55,6 +55,7 @@ TEST(TDIB, CanvasColoursMapToRawValues) {
 TEST(TDIB, BadShapes) {
   for (int bits : {0, 2, 15, 48}) EXPECT_THROW(TDIB(2, 2, bits), ERangeError);
   EXPECT_THROW(TDIB(-1, 2, 8), ERangeError);
+  EXPECT_THROW(TDIB(2147483647, 2147483647, 32), EOutOfMemory);
   TDIB empty(0, 0, 24);
   EXPECT_EQ(empty.getPixel(0, 0), 0u);
 }

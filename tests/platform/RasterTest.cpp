@@ -23,6 +23,7 @@ TEST(Raster, StartsWhiteAndClips) {
   for (int x = 0; x < 4; ++x) EXPECT_EQ(r.colorAt(x, 2), 0x42u);
   EXPECT_EQ(r.colorAt(0, 1), 0x00FFFFFFu);
   EXPECT_THROW(Raster(-1, 2), ERangeError);
+  EXPECT_THROW(Raster(2147483647, 2147483647), EOutOfMemory);
 }
 
 TEST(Raster, WindowOfALargerPlane) {

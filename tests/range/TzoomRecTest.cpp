@@ -125,6 +125,15 @@ TEST(TzoomRec, Failures) {
   TzoomRec farRight;
   expectFailure<ERangeError>([&] { farRight.moveto(2147483600, 0); }, kRange);
 
+  // A huge raster is refused instead of allocated when scanlines are derived.
+  TzoomRec huge;
+  huge.setWindow(0, 0, 2000000000, 10);
+  huge.resize();
+  huge.clearPoints();
+  huge.addPoint(0, 0);
+  expectFailure<EOutOfMemory>([&] { huge.addPoint(2000000000, 1400000000); },
+                              "Zu wenig Arbeitsspeicher");
+
   TzoomRec empty;
   empty.setWindow(0, 0, 0, 0);
   empty.resize();
