@@ -1,9 +1,10 @@
-// The imaging record set.
+// The imaging record set: creation, a new set, append and the record limit.
 #include "videorpt/TVideoRptSet.h"
 
 #include <cstdlib>
 #include <new>
 
+#include "platform/Checked.h"
 #include "platform/Exception.h"
 
 namespace zdl {
@@ -12,7 +13,7 @@ namespace {
 constexpr std::int32_t kMaxRecords = 650;
 }
 
-TVideoRptSet::TVideoRptSet() = default;
+TVideoRptSet::TVideoRptSet(ListBox* TheRangeListBox) : RangeListBox(TheRangeListBox) {}
 
 void TVideoRptSet::newSet(THeader* Hdr, TsetTyp setTyp, bool keepFoFm) {
   auto* header = dynamic_cast<TVideoHeader*>(Hdr);
@@ -23,14 +24,13 @@ void TVideoRptSet::newSet(THeader* Hdr, TsetTyp setTyp, bool keepFoFm) {
   Fhas_eSP = false;
 }
 
-void TVideoRptSet::calcRangeSet(TVideoFldat& fldata, std::int32_t No) { fldata.data.No = No; }
-
 void TVideoRptSet::append(std::shared_ptr<TFldat> Fldata) {
   auto* rec = dynamic_cast<TVideoFldat*>(Fldata.get());
   if (!rec) throw EConvertError("Ungültige Typumwandlung");
   data_changed = true;
-  calcRangeSet(*rec, Anzahl() + 1);
+  calcRangeSet(*rec, checkedAdd(Anzahl(), 1));
   TFRptSet::append(Fldata);
+  if (Anzahl() == 1 && !homogenAOI) sethomogenAOIs(false);
   if (rec->data.FmStr_corr[0] != -1.0) Fhas_eSP = true;
 }
 
