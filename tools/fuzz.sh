@@ -4,7 +4,9 @@
 # the other, one process each. Fails on the first finding; the input that
 # caused it is left in build-fuzz/artifacts/.
 # Usage: tools/fuzz.sh [target ...]   (default: every target)
-# Environment: FUZZ_SECONDS, FUZZ_SEED, FUZZ_BUILD (build directory), JOBS.
+# Environment: FUZZ_SECONDS, FUZZ_SEED, FUZZ_BUILD (build directory), JOBS,
+# FUZZ_KEEP_CORPUS=1 to go on from the inputs found by earlier runs (by
+# default every run starts from the seeds alone, so that a run is repeatable).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +32,7 @@ for t in $targets; do
   [ -d "$seeds" ] || { echo "fuzz: no target $t" >&2; exit 2; }
   # New inputs go to a scratch corpus, so the seeds in the tree stay as they are.
   work="$FUZZ_BUILD/corpus/$t"
+  [ "${FUZZ_KEEP_CORPUS:-0}" = 1 ] || rm -rf "$work"
   mkdir -p "$work"
   log="$FUZZ_BUILD/fuzz-$t.log"
   echo "== fuzz_$t for ${FUZZ_SECONDS}s (seed $FUZZ_SEED)"
