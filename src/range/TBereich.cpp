@@ -116,10 +116,13 @@ void TBereich::calcLines() {
   const std::int64_t height = MaxHeight;
   const std::int64_t mx = maxX();
   // Only the part of the bounding box on the raster can hold the AOI colour;
-  // pixels off the raster never match, so scanning more adds nothing but the
-  // first column past the raster, where an open run is closed.
+  // pixels off the raster never match, so nothing else is scanned. A run
+  // that reaches the raster's last column is closed there, as at maxX: the
+  // column past the raster is no pixel of the row, and consumers take X2 as
+  // inclusive (closing at the width would count pixel 0 of the next row and
+  // make calcMask fail for an AOI drawn partly past the right edge).
   const std::int64_t colFrom = std::max<std::int64_t>(minX(), 0);
-  const std::int64_t colTo = std::min<std::int64_t>(mx, width);
+  const std::int64_t colTo = std::min<std::int64_t>(mx, width - 1);
   const std::int64_t rowFrom = std::max<std::int64_t>(minY(), 0);
   const std::int64_t rowTo = std::min<std::int64_t>(maxY(), height - 1);
   const std::int64_t winRight = std::min<std::int64_t>(mx, width - 1);
@@ -141,7 +144,7 @@ void TBereich::calcLines() {
         line.Y = static_cast<std::int32_t>(y);
         line.X1 = static_cast<std::int32_t>(x);
       }
-      if (open && (!match || x == mx)) {
+      if (open && (!match || x == colTo)) {
         line.X2 = static_cast<std::int32_t>(x);
         Lines.push_back(line);
         open = false;

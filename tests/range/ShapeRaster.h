@@ -36,9 +36,12 @@ inline std::vector<ThLine> expectedLines(const Painted& p, const TBereich& b) {
   for (int y = std::max(b.minY(), 0); y <= std::min(b.maxY(), 479); ++y) {
     for (int x = std::max(b.minX(), 0); x <= std::min(b.maxX(), 639); ++x) {
       if (!p.at(x, y)) continue;
+      // A run closes one past its end, but at maxX or the raster's last
+      // column on the pixel itself.
+      const int last = std::min(b.maxX(), 639);
       int end = x;
-      while (end + 1 <= b.maxX() && p.at(end + 1, y)) ++end;
-      lines.push_back({y, x, end == b.maxX() ? end : end + 1});
+      while (end + 1 <= last && p.at(end + 1, y)) ++end;
+      lines.push_back({y, x, end == last ? end : end + 1});
       x = end;
     }
   }

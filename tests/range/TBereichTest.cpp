@@ -112,7 +112,7 @@ TEST(TBereich, CalcLinesRunBoundaries) {
       {"run ends at maxX", {{5, 10, 19}}, {0, 5}, {19, 5}, {{5, 10, 19}}},
       {"run cut at minX", {{5, 0, 3}}, {2, 5}, {10, 5}, {{5, 2, 4}}},
       {"two runs in a row", {{5, 3, 4}, {5, 7, 8}}, {0, 5}, {20, 5}, {{5, 3, 5}, {5, 7, 9}}},
-      {"closed one past the raster", {{5, 630, 639}}, {600, 5}, {700, 5}, {{5, 630, 640}}},
+      {"closed at the raster's last column", {{5, 630, 639}}, {600, 5}, {700, 5}, {{5, 630, 639}}},
       {"rows outside the box ignored", {{4, 1, 2}, {6, 1, 2}, {5, 1, 1}}, {0, 5}, {9, 5},
        {{5, 1, 2}}},
       {"pixels right of the box ignored", {{5, 8, 15}}, {0, 5}, {10, 5}, {{5, 8, 10}}},
@@ -150,8 +150,8 @@ TEST(TBereich, HostileOutlineScansOnlyTheRaster) {
   b.addPoint(-2147483647 - 1, -2147483647 - 1);
   b.addPoint(2147483647, 2147483647);
   ASSERT_EQ(b.lines().size(), 480u);
-  EXPECT_EQ(b.lines().back(), (ThLine{479, 0, 640}));
-  EXPECT_EQ(b.Count(), 480 * 641);
+  EXPECT_EQ(b.lines().back(), (ThLine{479, 0, 639}));
+  EXPECT_EQ(b.Count(), 480 * 640);
 }
 
 TEST(TBereich, RasterBeyond32BitsFails) {
@@ -328,9 +328,9 @@ TEST(TBereich, LoadOutlineStopsRightAfterIt) {
   EXPECT_EQ(b.getPointY(1), 200);
   EXPECT_EQ(b.getPointX(2), 70000);
   EXPECT_EQ(b.getPointY(2), 0);
-  // Rows 0..200, from column 0 to one past the raster.
+  // Rows 0..200, from column 0 to the raster's last column.
   ASSERT_EQ(b.lines().size(), 201u);
-  EXPECT_EQ(b.lines().front(), (ThLine{0, 0, 640}));
+  EXPECT_EQ(b.lines().front(), (ThLine{0, 0, 639}));
 
   MemoryStream again;
   b.saveToStream(again);
