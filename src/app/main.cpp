@@ -6,6 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/DriverState.h"
+#include "platform/CommandLine.h"
 #include "platform/FailureText.h"
 #include "platform/Console.h"
 #include "platform/Exception.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   const int status = [&] {
     try {
       DriverState state;
-      runDriver(state, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+      runDriver(state, programArguments(argc, argv));
       flushOutput();
       return 0;
     } catch (const Exception& e) {

@@ -1,5 +1,6 @@
 // Files of the operating system: open for reading, create or replace for
-// writing, existence, deletion. Paths are UTF-8 byte strings.
+// writing, existence, deletion. Paths are UTF-8 byte strings (on Windows they
+// reach the system's 8-bit file functions in the ANSI code page).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,7 @@ class File {
   std::int64_t size() const;
 
  private:
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;  // descriptor on POSIX, HANDLE value on Windows
 };
 
 // The path made absolute against the working directory (no links resolved).

@@ -1,4 +1,5 @@
-// UTF-8, UTF-16 and 8-bit code page conversions.
+// UTF-8 and UTF-16 conversions; the 8-bit code page is the platform's
+// (UStringAnsiPosix.cpp, UStringAnsiWin32.cpp).
 #include "platform/UString.h"
 
 #include <cstdint>
@@ -84,25 +85,10 @@ UString fromUtf8(std::string_view s) {
   return out;
 }
 
-UString fromAnsi(std::string_view s) {
+UString ascii(std::string_view s) {
   UString out(s.size(), u'\0');
   for (std::size_t i = 0; i < s.size(); ++i) out[i] = static_cast<std::uint8_t>(s[i]);
   return out;
 }
-
-std::string toAnsi(std::u16string_view s) {
-  std::string out(s.size(), '\0');
-  for (std::size_t i = 0; i < s.size(); ++i)
-    out[i] = s[i] <= 0xFF ? static_cast<char>(s[i]) : '?';
-  return out;
-}
-
-bool representableInAnsi(std::u16string_view s) {
-  for (char16_t c : s)
-    if (c > 0xFF) return false;
-  return true;
-}
-
-UString ascii(std::string_view s) { return fromAnsi(s); }
 
 }  // namespace zdl

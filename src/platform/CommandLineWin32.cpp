@@ -1,0 +1,14 @@
+// Command-line arguments on Windows: from the ANSI code page to UTF-8.
+#include "platform/CommandLine.h"
+
+#include "platform/UString.h"
+
+namespace zdl {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc && argv; ++i) args.push_back(toUtf8(fromAnsi(argv[i] ? argv[i] : "")));
+  return args;
+}
+
+}  // namespace zdl

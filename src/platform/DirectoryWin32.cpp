@@ -1,0 +1,80 @@
+// Win32 side of the directory functions: the file system's own find-first /
+// find-next search with the driver's attribute filters.
+#include "platform/Directory.h"
+
+#include <windows.h>
+
+#include "platform/UString.h"
+
+namespace zdl {
+
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// One search over the entries that match pattern. An entry whose attributes
+// meet one of the excluded bits is passed over, as the driver's attribute
+// filter does: the directory test excludes hidden and system entries, the
+// listing excludes nothing. The search is closed with the object.
+class Search {
+ public:
+  Search(const std::string& pattern, DWORD excluded) : excluded_(excluded) {
+    handle_ = FindFirstFileA(toAnsi(fromUtf8(pattern)).c_str(), &data_);
+    if (handle_ != INVALID_HANDLE_VALUE && !admitted()) advance();
+  }
+  ~Search() {
+    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+  }
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+
+  bool found() const { return found_; }
+  const WIN32_FIND_DATAA& entry() const { return data_; }
+
+  // Moves to the next admitted entry; found() turns false after the last.
+  void advance() {
+    found_ = false;
+    while (FindNextFileA(handle_, &data_))
+      if (admitted()) return;
+  }
+
+ private:
+  bool admitted() {
+    found_ = (data_.dwFileAttributes & excluded_) == 0;
+    return found_;
+  }
+
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAA data_{};
+  DWORD excluded_;
+  bool found_ = false;
+};
+
+}  // namespace
+
+bool isVisibleDirectory(const std::string& path) {
+  // The path goes to the search exactly as typed: no separator is added or
+  // removed, and wildcards in it are the file system's business.
+  const Search search(path, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  return search.found() && (search.entry().dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool matchesMeasurementMask(const std::string& name) {
+  const std::size_t n = name.size();
+  if (n < 4) return false;
+  if (lowerAscii(name[n - 3]) != 'z' || lowerAscii(name[n - 2]) != 'd' ||
+      lowerAscii(name[n - 1]) != 'l')
+    return false;
+  return name.find('.') < n - 3;
+}
+
+std::vector<std::string> listMeasurementFiles(const std::string& dir) {
+  // The file system matches the mask itself (case-insensitively, and also
+  // against short 8.3 names) and chooses the order; every attribute is admitted.
+  std::vector<std::string> paths;
+  for (Search search(dir + "\\*.*zdl", 0); search.found(); search.advance())
+    paths.push_back(dir + "\\" + toUtf8(fromAnsi(search.entry().cFileName)));
+  return paths;
+}
+
+}  // namespace zdl

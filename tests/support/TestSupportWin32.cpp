@@ -1,0 +1,138 @@
+// Test helpers on Windows: temporary directories and running programs.
+#include "support/TestSupport.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace zdl::test {
+
+namespace {
+
+// One argument quoted so that the C runtime's command-line parser gives it
+// back unchanged: backslashes double only before a quote.
+std::string quoteArgument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') out.append(backslashes * 2 + 1, '\\');
+    else out.append(backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  out += '"';
+  return out;
+}
+
+std::string absolute(const std::string& path) {
+  char buffer[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+}
+
+// Both ends of an anonymous pipe; the child's end is inheritable.
+struct Pipe {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+};
+
+Pipe makePipe(bool childReads) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  Pipe p;
+  if (!CreatePipe(&p.read, &p.write, &sa, 0)) throw std::runtime_error("CreatePipe failed");
+  SetHandleInformation(childReads ? p.write : p.read, HANDLE_FLAG_INHERIT, 0);
+  return p;
+}
+
+void drain(HANDLE h, std::string& into) {
+  char buffer[65536];
+  DWORD n = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0) into.append(buffer, n);
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  char base[MAX_PATH + 1];
+  const DWORD n = GetTempPathA(sizeof base, base);
+  if (n == 0 || n > MAX_PATH) throw std::runtime_error("GetTempPathA failed");
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string candidate = std::string(base) + "zdltest-" +
+                                  std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(counter++) + "-" + std::to_string(GetTickCount());
+    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("CreateDirectoryA failed");
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input, const std::string& workDir) {
+  const std::string exe = absolute(program);
+  std::string commandLine = quoteArgument(exe);
+  for (const auto& a : args) commandLine += " " + quoteArgument(a);
+
+  Pipe in = makePipe(true), out = makePipe(false), err = makePipe(false);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = in.read;
+  si.hStdOutput = out.write;
+  si.hStdError = err.write;
+  PROCESS_INFORMATION pi{};
+  const BOOL started =
+      CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                     nullptr, workDir.empty() ? nullptr : workDir.c_str(), &si, &pi);
+  // The child holds its own copies of its ends now.
+  CloseHandle(in.read);
+  CloseHandle(out.write);
+  CloseHandle(err.write);
+  RunResult r;
+  if (!started) {
+    CloseHandle(in.write);
+    CloseHandle(out.read);
+    CloseHandle(err.read);
+    r.err = "CreateProcessA failed for " + exe;
+    return r;
+  }
+  std::thread outReader(drain, out.read, std::ref(r.out));
+  std::thread errReader(drain, err.read, std::ref(r.err));
+  std::size_t written = 0;
+  while (written < input.size()) {
+    DWORD n = 0;
+    if (!WriteFile(in.write, input.data() + written, static_cast<DWORD>(input.size() - written),
+                   &n, nullptr) ||
+        n == 0)
+      break;
+    written += n;
+  }
+  CloseHandle(in.write);
+  outReader.join();
+  errReader.join();
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  if (GetExitCodeProcess(pi.hProcess, &code)) r.status = static_cast<int>(code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  CloseHandle(out.read);
+  CloseHandle(err.read);
+  return r;
+}
+
+}  // namespace zdl::test

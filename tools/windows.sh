@@ -1,0 +1,71 @@
+#!/bin/bash
+# The Windows program: cross-built with mingw-w64, tested under wine.
+#   tools/windows.sh build   installs what is missing, builds into $BUILD_DIR (build-win)
+#   tools/windows.sh test    builds, checks the DLL imports, runs the tests under wine and
+#                            compares a TIFF of the Windows build with the Linux build's
+# LINUX_BUILD (build-win-linux) is where the Linux converter for the comparison is built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-build}
+build=${BUILD_DIR:-build-win}
+linux_build=${LINUX_BUILD:-build-win-linux}
+jobs=${JOBS:-2}
+
+sh tools/install-deps.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
+
+mkdir -p "$build"
+# The job's own wine prefix under the build directory; wine's notices stay off
+# stderr, and with C.UTF-8 the ANSI code page is 1252 and the OEM one 437.
+export WINEPREFIX="$(cd "$build" && pwd)/wineprefix"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+# Stops this prefix's wineserver only.
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# The prefix exists before the build: test discovery already runs the .exe files.
+wineboot -u && wineserver -w
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j"$jobs"
+
+# Only system DLLs: wine carries its own zlib1.dll and would hide a missing one.
+status=0
+for exe in $(find "$build" -maxdepth 3 -name '*.exe' -not -path "$WINEPREFIX/*"); do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+  for dll in $dlls; do
+    case "${dll,,}" in
+      kernel32.dll|msvcrt.dll|user32.dll|advapi32.dll|shell32.dll|ws2_32.dll) ;;
+      *) echo "$exe imports $dll, which is no system DLL" >&2; status=1 ;;
+    esac
+  done
+done
+[ "$status" -eq 0 ] || exit 1
+echo "Windows programs: $build/zdl2tiff.exe, $build/tools/zdlgen/zdlgen.exe"
+[ "$mode" = build ] && exit 0
+if [ "$mode" != test ]; then
+  echo "usage: tools/windows.sh build|test" >&2
+  exit 2
+fi
+
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+
+# The same measurement converted by the Linux build and by the Windows build
+# gives the same TIFF bytes: one 16-bit and one 8-bit file, made by zdlgen.
+cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DZDL_TESTS=OFF >/dev/null
+cmake --build "$linux_build" -j"$jobs" --target zdl2tiff zdlgen
+work="$build/compare"
+rm -rf "$work"
+mkdir -p "$work/linux" "$work/windows"
+"$linux_build/zdlgen" "$work/linux/leaf.xzdl" --records 3 --seed 7
+"$linux_build/zdlgen" "$work/linux/old.zdl" --version 2.52 --records 2 --seed 3
+cp "$work/linux/leaf.xzdl" "$work/linux/old.zdl" "$work/windows/"
+"$linux_build/zdl2tiff" "$work/linux/leaf.xzdl" >/dev/null
+"$linux_build/zdl2tiff" "$work/linux/old.zdl" >/dev/null
+wine "$build/zdl2tiff.exe" "$work/windows" >/dev/null
+for tif in leaf.tif old.tif; do
+  if ! cmp "$work/linux/$tif" "$work/windows/$tif"; then
+    echo "$tif: the Windows build wrote other bytes than the Linux build" >&2
+    exit 1
+  fi
+done
+echo "TIFF bytes of the Linux and the Windows build are identical ($(stat -c %s "$work/linux/leaf.tif") and $(stat -c %s "$work/linux/old.tif") bytes)"
