@@ -56,8 +56,8 @@ cmake --build "$linux_build" -j"$jobs" --target zdl2tiff zdlgen
 work="$build/compare"
 rm -rf "$work"
 mkdir -p "$work/linux" "$work/windows"
-"$linux_build/zdlgen" "$work/linux/leaf.xzdl" --records 3 --seed 7
-"$linux_build/zdlgen" "$work/linux/old.zdl" --version 2.52 --records 2 --seed 3
+"$linux_build/tools/zdlgen/zdlgen" "$work/linux/leaf.xzdl" --records 3 --seed 7
+"$linux_build/tools/zdlgen/zdlgen" "$work/linux/old.zdl" --version 2.52 --records 2 --seed 3
 cp "$work/linux/leaf.xzdl" "$work/linux/old.zdl" "$work/windows/"
 "$linux_build/zdl2tiff" "$work/linux/leaf.xzdl" >/dev/null
 "$linux_build/zdl2tiff" "$work/linux/old.zdl" >/dev/null
