@@ -51,7 +51,10 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
 
 # The same measurement converted by the Linux build and by the Windows build
 # gives the same TIFF bytes: one 16-bit and one 8-bit file, made by zdlgen.
-cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DZDL_TESTS=OFF >/dev/null
+# An existing Linux build (LINUX_BUILD=build after `make test`) is only brought up to date.
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DZDL_TESTS=OFF >/dev/null
+fi
 cmake --build "$linux_build" -j"$jobs" --target zdl2tiff zdlgen
 work="$build/compare"
 rm -rf "$work"

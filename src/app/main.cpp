@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   using namespace zdl;
-  const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
+  const std::string module = moduleName(programPath(argc, argv).c_str());
   // Every module's start-up runs once, before any argument is looked at; the
   // exit steps run on both ways out.
   runStartup();

@@ -11,4 +11,9 @@ namespace zdl {
 // converted.
 std::vector<std::string> programArguments(int argc, char** argv);
 
+// The path of the program file for the failure text, in UTF-8: argv[0] on
+// POSIX; on Windows the module's own file name, since argv[0] there is the
+// command as typed (often without directory and ".exe"). Empty when unknown.
+std::string programPath(int argc, char** argv);
+
 }  // namespace zdl

@@ -8,4 +8,8 @@ std::vector<std::string> programArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+std::string programPath(int argc, char** argv) {
+  return argc > 0 && argv && argv[0] ? argv[0] : "";
+}
+
 }  // namespace zdl

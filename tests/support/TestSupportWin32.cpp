@@ -84,8 +84,13 @@ TempDir::~TempDir() {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input, const std::string& workDir) {
-  const std::string exe = absolute(program);
-  std::string commandLine = quoteArgument(exe);
+  // The program's own argv[0] is the path as given, as from a command prompt;
+  // the file started is that path made absolute, with ".exe" when it has no
+  // extension.
+  std::string exe = absolute(program);
+  const std::size_t name = exe.find_last_of("\\/:");
+  if (exe.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos) exe += ".exe";
+  std::string commandLine = quoteArgument(program);
   for (const auto& a : args) commandLine += " " + quoteArgument(a);
 
   Pipe in = makePipe(true), out = makePipe(false), err = makePipe(false);

@@ -153,6 +153,34 @@ TEST(DriverProcessWin32, BadInputEndsTheRunWithTheFailureTextInTheOemCodePage) {
   }
 }
 
+TEST(DriverProcessWin32, FailureTextNamesTheModuleFileWhateverWasTyped) {
+  // From a command prompt argv[0] is what the user typed, often without ".exe".
+  std::string typed = ZDL2TIFF_PATH;
+  typed.resize(typed.size() - 4);
+  test::TempDir tmp;
+  const std::string path = backslashed(tmp.path()) + "\\bad.zdl";
+  test::writeFileBytes(path, {'x'});
+  const auto r = test::runProgram(typed, {path});
+  EXPECT_EQ(r.out, kBanner);
+  expectFailure(r, "EReadError", "Stream-Lesefehler.");
+}
+
+TEST(DriverProcessWin32, NamedObjectsHeldElsewhereDoNotStopTheStart) {
+  // Another process of the session holds "VimbaMutex" and has taken the name
+  // "SioMutex" for an event: the converter's creations open or fail silently.
+  const HANDLE owned = CreateMutexA(nullptr, TRUE, "VimbaMutex");
+  const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, "SioMutex");
+  ASSERT_NE(owned, nullptr);
+  ASSERT_NE(event, nullptr);
+  const auto r = run({}, "\r\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kBanner + kUsage);
+  EXPECT_EQ(r.err, "");
+  CloseHandle(event);
+  ReleaseMutex(owned);
+  CloseHandle(owned);
+}
+
 TEST(DriverProcessWin32, DirectoryRunEndsAtAFileThatIsNotAMeasurement) {
   test::TempDir tmp;
   const std::string dir = backslashed(tmp.path());
