@@ -100,7 +100,8 @@ class TVideoRptSet : public TFRptSet {
 
   // Scales every record's Fm' frame by c / the header's savedFm_Factor after
   // restoring the unscaled frames (kept in savedFmStrFrame), so factors never
-  // compound; recomputes every record. Nothing without a header. A stored
+  // compound; a frame that records share is scaled once. Recomputes every
+  // record. Nothing without a header. A stored
   // factor of 0 gives no scale: EZeroDivide before anything changes; any
   // other scale that is not finite ERangeError, also before anything changes.
   void apply_Fs_Factor(double c) override;

@@ -3,6 +3,7 @@
 #include "videorpt/TVideoRptSet.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "frame/FrameHelpers.h"
 #include "frame/RoundHalfEven.h"
@@ -21,6 +22,12 @@ double factorScale(double c, double stored) {
   const double x = c / stored;
   if (!std::isfinite(x)) throwRangeError();
   return x;
+}
+
+// Records that share a frame (copyTo shares them) must see it scaled once,
+// not once per record: true only the first time a buffer comes along.
+bool firstVisit(std::unordered_set<const std::uint16_t*>& seen, const pbildfeld& frame) {
+  return !frame || seen.insert(frame.get()).second;
 }
 
 }  // namespace
@@ -42,8 +49,10 @@ void TVideoRptSet::apply_Fs_Factor(double c) {
   undo_Fm_Factor();
   applied_Fm_factor = c;
   const std::int32_t n = Anzahl();
+  std::unordered_set<const std::uint16_t*> scaled;
   for (std::int32_t i = 1; i <= n; ++i) {
     VideoDataRec& d = recordAt(i).data;
+    if (!firstVisit(scaled, d.FmStrFrame)) continue;
     if (!d.savedFmStrFrame) d.savedFmStrFrame = newBildfeld();
     copyFrame(d.FmStrFrame, d.savedFmStrFrame);
     scaleFrame(d.FmStrFrame, x);
@@ -58,8 +67,10 @@ void TVideoRptSet::apply_F_Factor(double c) {
   undo_F_Factor();
   applied_F_factor = c;
   const std::int32_t n = Anzahl();
+  std::unordered_set<const std::uint16_t*> scaled;
   for (std::int32_t i = 1; i <= n; ++i) {
     VideoDataRec& d = recordAt(i).data;
+    if (!firstVisit(scaled, d.FoStrFrame)) continue;
     if (!d.savedFoStrFrame) d.savedFoStrFrame = newBildfeld();
     copyFrame(d.FoStrFrame, d.savedFoStrFrame);
     scaleFrame(d.FoStrFrame, x);

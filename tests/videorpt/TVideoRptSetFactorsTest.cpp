@@ -113,6 +113,16 @@ TEST_F(FactorsTest, ScalesThatDoNotFitFail) {
   EXPECT_TRUE(sameFrame(ramp_, set_.record(1)->data.FmStrFrame));
 }
 
+TEST_F(FactorsTest, AFrameSharedByRecordsIsScaledOnce) {
+  auto copy = std::make_shared<TVideoFldat_eSP>();
+  set_.record(1)->copyTo(copy.get());
+  set_.append(copy);
+  set_.apply_Fs_Factor(2.0);
+  EXPECT_TRUE(sameFrame(ramp_, copy->data.FmStrFrame, 2.0));
+  set_.undo_Fm_Factor();
+  EXPECT_TRUE(sameFrame(ramp_, set_.record(1)->data.FmStrFrame));
+}
+
 TEST(FactorsWithoutHeaderTest, NothingHappens) {
   TVideoRptSet set;
   set.apply_Fs_Factor(2.0);
