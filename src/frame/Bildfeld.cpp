@@ -1,16 +1,24 @@
 // Frame allocation.
 #include "frame/Bildfeld.h"
 
-#include <cstdlib>
-
 #include "platform/Exception.h"
+#include "platform/PageAlloc.h"
 
 namespace zdl {
 
+namespace {
+
+constexpr std::size_t kFrameBytes = kFrameValues * sizeof(std::uint16_t);
+
+}  // namespace
+
 pbildfeld newBildfeld() {
-  void* p = std::calloc(kFrameValues, sizeof(std::uint16_t));
+  // Pages straight from the system: a frame costs about the 614,402 bytes the
+  // files fill, never the whole 2.46 MB, even when the heap has been reused.
+  void* p = allocateZeroedPages(kFrameBytes);
   if (!p) throw EOutOfMemory(kOutOfMemoryText);
-  return pbildfeld(static_cast<std::uint16_t*>(p), [](std::uint16_t* q) { std::free(q); });
+  return pbildfeld(static_cast<std::uint16_t*>(p),
+                   [](std::uint16_t* q) { releaseZeroedPages(q, kFrameBytes); });
 }
 
 }  // namespace zdl

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include <zlib.h>
-
+#include "stream/Inflater.h"
 #include "stream/Stream.h"
 
 namespace zdl {
@@ -23,10 +23,19 @@ namespace zdl {
 // zlib stream does is not a fault: reads return what was decoded and then 0,
 // so readBuffer raises EReadError "Stream-Lesefehler". After the end of the
 // zlib stream reads return 0; bytes after it are never interpreted.
+//
+// Backends: zlib is the reference. The ISA-L backend gives the same bytes and
+// the same failure at the same read: a read returns only when ISA-L has
+// decoded well past its end without complaint (or reached a verified end),
+// and whenever ISA-L finds a fault or runs out of input, the stream inflates
+// the source again from its start with zlib, skips what it has delivered and
+// goes on with zlib, which then judges the data exactly as it always does.
+// The source must therefore be able to seek back to where it stood when this
+// stream was made (file and memory streams can).
 class InflateStream : public Stream {
  public:
   // Raises EZDecompressionError when the inflater cannot be set up.
-  explicit InflateStream(Stream& source);
+  explicit InflateStream(Stream& source, InflateBackend backend = defaultInflateBackend());
   ~InflateStream() override;
   InflateStream(const InflateStream&) = delete;
   InflateStream& operator=(const InflateStream&) = delete;
@@ -42,17 +51,29 @@ class InflateStream : public Stream {
   // Unknown before the end: raises EZDecompressionError "Invalid stream operation".
   std::int64_t size() const override;
 
+  // The backend running now: the one asked for, or zlib once the stream has
+  // handed the data over to it.
+  InflateBackend backend() const { return backend_; }
+
  private:
   enum class State { Running, Ended, Truncated, Failed };
 
   std::size_t inflateInto(std::uint8_t* dst, std::size_t capacity);
+  void confirmAhead();
+  void handOverToZlib();
 
   Stream& source_;
-  z_stream z_{};
+  std::int64_t sourceStart_;
+  InflateBackend backend_;
+  std::unique_ptr<Inflater> engine_;
+  std::size_t holdBack_;  // bytes decoded past a read's end before it returns
   State state_ = State::Running;
-  int error_ = Z_OK;
+  int error_ = 0;
   bool sourceDone_ = false;
+  bool restart_ = false;  // the current read starts again after a hand-over
   std::vector<std::uint8_t> in_;
+  const std::uint8_t* inNext_ = nullptr;
+  std::size_t inLeft_ = 0;
   std::vector<std::uint8_t> out_;
   std::size_t outPos_ = 0;
   std::size_t outEnd_ = 0;
