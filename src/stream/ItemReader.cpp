@@ -70,26 +70,38 @@ UString ItemReader::readString() {
   }
 }
 
-std::int32_t ItemReader::readInteger() {
+// The value of an integer item whose type byte t was read; false for a type
+// that is no integer form.
+bool ItemReader::readIntegerBody(ValueType t, std::int32_t& value) {
   std::uint8_t b[4];
-  switch (readType()) {
+  switch (t) {
     case ValueType::vaInt8:
       s_.readBuffer(b, 1);
-      return static_cast<std::int8_t>(b[0]);
+      value = static_cast<std::int8_t>(b[0]);
+      return true;
     case ValueType::vaInt16:
       s_.readBuffer(b, 2);
-      return static_cast<std::int16_t>(loadLE16(b));
+      value = static_cast<std::int16_t>(loadLE16(b));
+      return true;
     case ValueType::vaInt32:
       s_.readBuffer(b, 4);
-      return static_cast<std::int32_t>(loadLE32(b));
+      value = static_cast<std::int32_t>(loadLE32(b));
+      return true;
     default:
-      invalidType();
+      return false;
   }
+}
+
+std::int32_t ItemReader::readInteger() {
+  std::int32_t value;
+  if (!readIntegerBody(readType(), value)) invalidType();
+  return value;
 }
 
 double ItemReader::readFloat() {
   std::uint8_t b[10];
-  switch (readType()) {
+  const ValueType t = readType();
+  switch (t) {
     case ValueType::vaExtended:
       s_.readBuffer(b, 10);
       return decodeExtended(b);
@@ -103,17 +115,11 @@ double ItemReader::readFloat() {
     case ValueType::vaInt64:
       s_.readBuffer(b, 8);
       return static_cast<double>(static_cast<std::int64_t>(loadLE64(b)));
-    case ValueType::vaInt8:
-      s_.readBuffer(b, 1);
-      return static_cast<std::int8_t>(b[0]);
-    case ValueType::vaInt16:
-      s_.readBuffer(b, 2);
-      return static_cast<std::int16_t>(loadLE16(b));
-    case ValueType::vaInt32:
-      s_.readBuffer(b, 4);
-      return static_cast<std::int32_t>(loadLE32(b));
-    default:
-      invalidType();
+    default: {
+      std::int32_t value;
+      if (!readIntegerBody(t, value)) invalidType();
+      return value;
+    }
   }
 }
 

@@ -31,6 +31,7 @@ class ItemReader {
 
  private:
   ValueType readType();
+  bool readIntegerBody(ValueType t, std::int32_t& value);
   Stream& s_;
 };
 
