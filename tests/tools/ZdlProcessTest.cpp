@@ -132,7 +132,8 @@ TEST_F(ZdlWorkedExample, OutputFile) {
 
 TEST_F(ZdlWorkedExample, GridGivesOneRowPerRecordAndCell) {
   generate(file_, {"--records", "2", "--par", "100", "--uniform", "200,1000,100,10,300,500"});
-  const RunResult r = zdl({"analyze", file_, "--grid", "2x2", "--aoi", "ellipse:10,10,50,30"});
+  // Options may stand before the file as well as after it.
+  const RunResult r = zdl({"analyze", "--aoi", "ellipse:10,10,50,30", file_, "--grid", "2x2"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto rows = csvRows(r.out);
   ASSERT_EQ(rows.size(), 10u);

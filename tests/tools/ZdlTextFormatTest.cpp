@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <optional>
 #include <string>
 
@@ -45,19 +46,30 @@ TEST(ZdlTextFormatTest, SixSignificantDigitsAsPrintfG) {
   }
 }
 
+// A C++ locale with a decimal comma and digit grouping.
+struct CommaPunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
 TEST(ZdlTextFormatTest, DecimalPointWhateverTheLocale) {
-  // Only a locale with a decimal comma shows anything; skip where none exists.
-  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-  const char* chosen = nullptr;
-  for (const char* n : names)
-    if (std::setlocale(LC_NUMERIC, n)) {
-      chosen = n;
-      break;
-    }
-  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
   EXPECT_EQ(formatG6(0.4), "0.4");
+  EXPECT_EQ(formatG6(1234.5), "1234.5");
   EXPECT_EQ(formatSeconds(90.5), "90.5");
-  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(roundG6(0.60019550342130989), 0.600196);
+  std::locale::global(saved);
+
+  // The C library's locale, where this machine has one with a decimal comma.
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+    if (!std::setlocale(LC_NUMERIC, name)) continue;
+    EXPECT_EQ(formatG6(0.4), "0.4") << name;
+    EXPECT_EQ(formatSeconds(90.5), "90.5") << name;
+    EXPECT_EQ(roundG6(0.60019550342130989), 0.600196) << name;
+    std::setlocale(LC_NUMERIC, "C");
+    break;
+  }
 }
 
 TEST(ZdlTextFormatTest, RoundG6KeepsWhatTheCsvShows) {
