@@ -203,6 +203,24 @@ TEST(ZdlAnalyzeTest, InhibitionRelativeToTheReferenceAoi) {
   }
 }
 
+TEST(ZdlAnalyzeTest, MaskedAoisLeaveTheBackgroundOut) {
+  TempDir dir;
+  const std::string file = dir.file("leaf.xzdl");
+  generate(file, {"--records", "2"});
+  // The whole-frame AOI holds the dark background around the synthetic leaf:
+  // averaged over all of it, F, Fm' and the yield come out lower than over
+  // the leaf's own pixels.
+  const auto whole = csvRows(zdl({"analyze", file}).out);
+  const auto masked = csvRows(zdl({"analyze", file, "--masked"}).out);
+  ASSERT_EQ(whole.size(), 2u);
+  ASSERT_EQ(masked.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (const char* column : {"F", "Fm'", "Y(II)"})
+      EXPECT_GT(std::stod(masked[i].at(column)), std::stod(whole[i].at(column)))
+          << "record " << i + 1 << " " << column;
+  }
+}
+
 TEST(ZdlAnalyzeTest, EveryFileVariant) {
   TempDir dir;
   for (const char* version : {"2.52", "2.53", "2.56"}) {
