@@ -15,20 +15,14 @@
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
 #include "videorpt/FrameIO.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 pbildfeld uniformFrame(std::uint16_t v) {
   pbildfeld f = newBildfeld();

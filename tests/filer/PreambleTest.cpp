@@ -12,6 +12,7 @@
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
@@ -55,14 +56,7 @@ Bytes preamble(const std::vector<std::string>& strings, Form form = Form::String
 }
 
 // Runs f and returns "<class>: <message>", or "" when nothing was raised.
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 constexpr std::uint8_t kMarker = 0x99;
 

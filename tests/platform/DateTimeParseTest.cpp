@@ -9,19 +9,13 @@
 
 #include "platform/Exception.h"
 #include "platform/UString.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
 // Runs f and returns "<class>: <message>", or "" when nothing was raised.
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 TDateTime dateOf(int y, int m, int d) {
   TDateTime t = -1e9;

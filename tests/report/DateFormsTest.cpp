@@ -8,18 +8,12 @@
 #include <string>
 
 #include "platform/Exception.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 struct Conversion {
   const char16_t* in;

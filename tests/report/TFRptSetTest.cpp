@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 const char* const kRangeFailure = "ERangeError: Fehler bei Bereichsprüfung";
 

@@ -13,20 +13,14 @@
 #include "stream/Extended80.h"
 #include "stream/ItemReader.h"
 #include "stream/MemoryStream.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 class ProbeHeader : public THeader {
  public:

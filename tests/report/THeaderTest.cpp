@@ -11,20 +11,14 @@
 #include "platform/Exception.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 void append(Bytes& b, std::initializer_list<std::uint8_t> bytes) { b.insert(b.end(), bytes); }
 // A vaString item of ASCII text.

@@ -10,20 +10,14 @@
 
 #include "platform/Exception.h"
 #include "stream/MemoryStream.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 void appendShortString(Bytes& b, const std::string& s) {
   b.push_back(6);

@@ -15,6 +15,7 @@
 
 #ifdef ZDL_HAVE_LIBTIFF
 #include <tiffio.h>
+#include "support/Failure.h"
 #endif
 
 namespace zdl {
@@ -22,14 +23,7 @@ namespace {
 
 constexpr std::uint64_t kPageBytes = 614578;  // resolution, samples, 13-entry IFD
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 // A frame whose pixel (x, y) is (x + 3y + seed) mod 1024, so page order and
 // row order both show.

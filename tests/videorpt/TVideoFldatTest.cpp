@@ -13,18 +13,12 @@
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "videorpt/FrameIO.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 pbildfeld patternFrame(unsigned seed, unsigned limit, std::uint16_t carried) {
   pbildfeld f = newBildfeld();

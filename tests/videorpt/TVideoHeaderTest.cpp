@@ -12,20 +12,14 @@
 #include "platform/Exception.h"
 #include "report/TKineticHeader.h"
 #include "stream/MemoryStream.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 // A frame whose pixels follow a pattern below limit, with value 307,200 set
 // to carried.

@@ -9,18 +9,12 @@
 #include <string>
 
 #include "platform/Exception.h"
+#include "support/Failure.h"
 
 namespace zdl {
 namespace {
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
-}
+using test::failureOf;
 
 std::shared_ptr<TVideoFldat_eSP> record(std::int32_t storedNo, double corr0 = -1.0) {
   auto r = std::make_shared<TVideoFldat_eSP>();

@@ -13,6 +13,7 @@
 #include "frame/PixelScale.h"
 #include "platform/Exception.h"
 #include "range/TRectangleBereich.h"
+#include "support/Failure.h"
 
 namespace zdl::test {
 
@@ -60,16 +61,6 @@ inline std::unique_ptr<TBereich> rectangle(std::int32_t x1, std::int32_t y1, std
   r->addPoint(x1, y1);
   r->addPoint(x2, y2);
   return r;
-}
-
-// "Class: message" of the failure f raises, or "" when it raises none.
-inline std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return std::string(e.className()) + ": " + e.what();
-  }
-  return "";
 }
 
 }  // namespace zdl::test
