@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "support/Failure.h"
 #include "support/TestSupport.h"
 
 #ifdef ZDL_HAVE_LIBTIFF
 #include <tiffio.h>
-#include "support/Failure.h"
 #endif
 
 namespace zdl {
