@@ -1,6 +1,7 @@
 // Zeroed page blocks: anonymous mappings on POSIX, calloc elsewhere and under the sanitizers.
 #include "platform/PageAlloc.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #if defined(__has_feature)
@@ -20,16 +21,24 @@ namespace zdl {
 
 #ifdef ZDL_PAGES_FROM_HEAP
 
-void* allocateZeroedPages(std::size_t n) { return std::calloc(n, 1); }
+void* allocateZeroedPages(std::size_t n, std::size_t) { return std::calloc(n, 1); }
 
 void releaseZeroedPages(void* p, std::size_t) noexcept { std::free(p); }
 
 #else
 
-void* allocateZeroedPages(std::size_t n) {
+void* allocateZeroedPages(std::size_t n, std::size_t resident) {
   // Fresh anonymous pages are zero and become resident only when touched.
   void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
+  if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+  // One call instead of a fault per page; older kernels refuse it, and then
+  // the pages simply come on first touch.
+  if (resident > 0) madvise(p, std::min(resident, n), MADV_POPULATE_WRITE);
+#else
+  (void)resident;
+#endif
+  return p;
 }
 
 void releaseZeroedPages(void* p, std::size_t n) noexcept {
