@@ -2,6 +2,7 @@
 // memory (ISA-L where built with it, else zlib) and a plain write of a given
 // number of bytes in 1 MiB blocks. Usage: floor INPUT OUTPUT BYTES
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -20,8 +21,14 @@ std::vector<unsigned char> slurp(const char* path) {
   std::vector<unsigned char> all;
   const int fd = open(path, O_RDONLY);
   if (fd < 0) return all;
-  unsigned char buf[1 << 16];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) all.insert(all.end(), buf, buf + n);
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    all.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t at = 0;
+    for (ssize_t n; at < all.size() && (n = read(fd, all.data() + at, all.size() - at)) > 0;)
+      at += static_cast<std::size_t>(n);
+    all.resize(at);
+  }
   close(fd);
   return all;
 }
