@@ -159,6 +159,23 @@ TEST(InflateBackendTest, HeadersAsZlibJudgesThem) {
   expectSame(Bytes{});
 }
 
+// Known difference, kept as the vector for its fix: a dynamic block whose
+// literal/length code is incomplete (lengths 1 and 2 only, Kraft sum 3/4).
+// zlib refuses it at the block header ("invalid literal/lengths set"); ISA-L
+// decodes the five bytes, meets a matching Adler-32 and ends cleanly, so the
+// stream never hands over to zlib.
+TEST(InflateBackendTest, DISABLED_IncompleteLiteralCodeAsZlibJudgesIt) {
+  if (!haveIsal()) GTEST_SKIP() << "built without ISA-L";
+  const Bytes packed = {
+      0x78, 0x01,                                      // zlib header
+      0x05, 0xc0, 0x01, 0x09, 0x00, 0x00, 0x00,        // final dynamic block, 257 + 1 codes:
+      0x80, 0xa0, 0xad, 0xfe, 0x3f, 0x91,              //   'a' length 1, end length 2, dist 0 length 1;
+      0x20,                                            //   'a' x 5, end of block (bits run across bytes)
+      0x05, 0xb4, 0x01, 0xe6,                          // Adler-32 of "aaaaa"
+  };
+  expectSame(packed);
+}
+
 TEST(InflateBackendTest, HandOverKeepsTheMessagesOfZlib) {
   if (!haveIsal()) GTEST_SKIP() << "built without ISA-L";
   Bytes packed = test::zlibCompress(plantLike(700000, 9));
