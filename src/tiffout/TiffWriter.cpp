@@ -2,6 +2,7 @@
 #include "tiffout/TiffWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <unordered_set>
 #include <vector>
@@ -99,7 +100,13 @@ class BlockWriter {
     }
     std::vector<std::uint8_t> row(rowBytes, 0);
     for (std::int32_t y = 0; y < page.height(); ++y) {
-      if (const std::uint16_t* src = page.row(y)) {
+      const std::uint16_t* src = page.row(y);
+      if (src && std::endian::native == std::endian::little) {
+        // The samples in memory already are the little-endian bytes of the row.
+        if (!put(src, rowBytes)) return false;
+        continue;
+      }
+      if (src) {
         for (std::int32_t x = 0; x < page.width(); ++x)
           storeLE16(row.data() + 2 * static_cast<std::size_t>(x), src[x]);
       }

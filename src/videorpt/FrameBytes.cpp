@@ -7,7 +7,10 @@
 namespace zdl {
 
 void bytesToFrame(const std::uint8_t* source, std::uint16_t* frame) {
-  for (std::size_t n = 0; n < kFramePixels; ++n) frame[n] = source[n];
+  // Source and frame never overlap: say so, so that the widening vectorises.
+  const std::uint8_t* __restrict src = source;
+  std::uint16_t* __restrict dst = frame;
+  for (std::size_t n = 0; n < kFramePixels; ++n) dst[n] = src[n];
 }
 
 void frameToBytes(const std::uint16_t* frame, std::uint8_t* destination) {

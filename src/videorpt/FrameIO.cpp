@@ -2,6 +2,7 @@
 #include "videorpt/FrameIO.h"
 
 #include <bit>
+#include <memory>
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -21,10 +22,12 @@ void readFrame16(Stream& s, pbildfeld& frame) {
 }
 
 void readFrame8(Stream& s, pbildfeld& frame) {
-  std::vector<std::uint8_t> scratch(kFrame8Bytes);
-  s.readBuffer(scratch.data(), kFrame8Bytes);
+  // The scratch block is filled whole by the read (or the read fails), so it
+  // needs no zeroing first.
+  const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(kFrame8Bytes);
+  s.readBuffer(scratch.get(), kFrame8Bytes);
   if (!frame) frame = newBildfeld();
-  bytesToFrame(scratch.data(), frame.get());
+  bytesToFrame(scratch.get(), frame.get());
 }
 
 void writeFrame16(Stream& s, const pbildfeld& frame) {
