@@ -1,4 +1,4 @@
-// Zeroed page blocks: anonymous mappings on POSIX, calloc elsewhere and under the sanitizers.
+// Zeroed page blocks on POSIX: anonymous mappings, calloc under the sanitizers.
 #include "platform/PageAlloc.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #define ZDL_PAGES_FROM_HEAP 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(ZDL_SANITIZE) || defined(ZDL_FUZZ) || defined(_WIN32)
+#if defined(__SANITIZE_ADDRESS__) || defined(ZDL_SANITIZE) || defined(ZDL_FUZZ)
 #define ZDL_PAGES_FROM_HEAP 1
 #endif
 
