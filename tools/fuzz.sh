@@ -17,10 +17,8 @@ JOBS=${JOBS:-2}
 ALL_TARGETS="items header record measurement measurement_raw outline"
 targets=${*:-$ALL_TARGETS}
 
-# Debian's clang 14 lacks the builtin behind std::source_location that the
-# library uses; clang 16 has it.
-sh tools/install-deps.sh clang-16 libclang-rt-16-dev
-CC=clang-16 CXX=clang++-16 cmake -S . -B "$FUZZ_BUILD" -DZDL_FUZZ=ON -DZDL_TESTS=OFF \
+sh tools/install-deps.sh clang-14 libclang-rt-14-dev
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$FUZZ_BUILD" -DZDL_FUZZ=ON -DZDL_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$FUZZ_BUILD" -j"$JOBS" --target fuzzers
 

@@ -9,7 +9,7 @@ namespace {
 
 // FNV-1a over the file name's last component and the line: the same throw site
 // gives the same 8 hex digits in every build and on every machine.
-std::uint32_t locationOf(const std::source_location& where) {
+std::uint32_t locationOf(const SourceLocation& where) {
   std::string_view file = where.file_name();
   const auto slash = file.find_last_of("/\\");
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
@@ -23,7 +23,7 @@ std::uint32_t locationOf(const std::source_location& where) {
 
 }  // namespace
 
-Exception::Exception(std::string message, std::source_location where)
+Exception::Exception(std::string message, SourceLocation where)
     : message_(std::move(message)), location_(locationOf(where)) {}
 
 std::string listIndexText(std::int64_t index) {

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
+
+#include "platform/SourceLocation.h"
 
 namespace zdl {
 
@@ -14,7 +15,7 @@ namespace zdl {
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message,
-                     std::source_location where = std::source_location::current());
+                     SourceLocation where = SourceLocation::current());
   const char* what() const noexcept override { return message_.c_str(); }
   virtual const char* className() const noexcept { return "Exception"; }
   std::uint32_t location() const noexcept { return location_; }
