@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "filer/LoadMeasurement.h"
@@ -95,6 +97,7 @@ const Target kTargets[] = {
     {"measurement", runMeasurement},
     {"measurement_raw", runMeasurementRaw},
     {"outline", runOutline},
+    {"inflate_diff", runInflateDiff},
 };
 
 }  // namespace
@@ -195,6 +198,59 @@ const Target* findTarget(std::string_view name) {
   for (const Target& t : kTargets)
     if (name == t.name) return &t;
   return nullptr;
+}
+
+namespace {
+
+// What one read of an InflateStream gave: the bytes, or the failure.
+struct ReadOutcome {
+  std::vector<std::uint8_t> bytes;
+  std::string failure;  // "<class>: <message>", empty when the read succeeded
+};
+
+ReadOutcome readSome(InflateStream& s, std::size_t n) {
+  ReadOutcome out;
+  out.bytes.resize(n);
+  try {
+    out.bytes.resize(s.read(out.bytes.data(), n));
+  } catch (const Exception& e) {
+    out.bytes.clear();
+    out.failure = std::string(e.className()) + ": " + e.what();
+  }
+  return out;
+}
+
+}  // namespace
+
+void runInflateDiff(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::uint8_t> copy(data, data + size);
+  // Read sizes of every kind: single bytes from the buffer, mid-sized reads
+  // and reads large enough to inflate straight into the caller's block.
+  static constexpr std::size_t kSchedule[] = {1, 5, 4096, 1, 70000, 300000, 17, 65536};
+  constexpr std::size_t kLimit = std::size_t(64) << 20;  // inflated bytes compared at most
+  MemoryStream zSource(copy);
+  InflateStream zlib(zSource, InflateBackend::Zlib);
+  std::unique_ptr<MemoryStream> iSource;
+  std::unique_ptr<InflateStream> isal;
+  if (inflateBackendAvailable(InflateBackend::Isal)) {
+    iSource = std::make_unique<MemoryStream>(copy);
+    isal = std::make_unique<InflateStream>(*iSource, InflateBackend::Isal);
+  }
+  std::size_t total = 0;
+  for (std::size_t i = 0; total < kLimit; ++i) {
+    const std::size_t n = kSchedule[i % std::size(kSchedule)];
+    const ReadOutcome z = readSome(zlib, n);
+    if (isal) {
+      const ReadOutcome a = readSome(*isal, n);
+      const bool same = z.failure == a.failure && z.bytes == a.bytes;
+      const bool onlyZlibStricter = !z.failure.empty() && a.failure.empty() &&
+                                    z.failure == "EZDecompressionError: data error";
+      if (!same && !onlyZlibStricter) __builtin_trap();
+      if (onlyZlibStricter) return;
+    }
+    if (!z.failure.empty() || z.bytes.empty()) return;
+    total += z.bytes.size();
+  }
 }
 
 }  // namespace zdl::fuzz

@@ -14,7 +14,7 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_SEED=${FUZZ_SEED:-1}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
 JOBS=${JOBS:-2}
-ALL_TARGETS="items header record measurement measurement_raw outline"
+ALL_TARGETS="items header record measurement measurement_raw outline inflate_diff"
 targets=${*:-$ALL_TARGETS}
 
 sh tools/install-deps.sh clang-14 libclang-rt-14-dev

@@ -71,7 +71,7 @@ TEST_P(FuzzReplay, EmptyAndOneByteInputsRunClean) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values("items", "header", "record", "measurement",
-                                           "measurement_raw", "outline"),
+                                           "measurement_raw", "outline", "inflate_diff"),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });
