@@ -354,7 +354,7 @@ TEST(ZdlOptionsTest, MistakesExitWithTwoAndOneLine) {
       {{"info", "FILE", "--csv"}, "The following argument was not expected: --csv"},
       {{"info", "FILE", "FILE"}, "The following argument was not expected: {file}"},
       {{"analyze"}, "FILE is required"},
-      {{"analyze", "FILE", "--aoi"}, "--aoi: 1 required SPEC missing"},
+      {{"analyze", "FILE", "--aoi"}, "--aoi: 1 required SHAPE missing"},
       {{"analyze", "FILE", "--aoi", "circle:1,2,3"},
        "AOI 'circle:1,2,3': unknown shape 'circle' (rect, ellipse or poly)"},
       {{"analyze", "FILE", "--aoi", "rect:0,0,640,10"},

@@ -27,27 +27,27 @@ constexpr NumericColumn kNumericColumns[] = {
 
 }  // namespace
 
-std::vector<AoiSpec> resolveAois(const AnalyzeOptions& options) {
-  std::vector<AoiSpec> specs;
+std::vector<AoiOption> resolveAois(const AnalyzeOptions& options) {
+  std::vector<AoiOption> aoiOptions;
   for (const std::string& text : options.aois) {
     // Checked before parsing, so that a long list fails early and cheaply.
-    if (specs.size() >= static_cast<std::size_t>(kMaxAois))
+    if (aoiOptions.size() >= static_cast<std::size_t>(kMaxAois))
       throw OptionError("more than 100 AOIs (the set holds at most 100)");
-    specs.push_back(parseAoiSpec(text));
+    aoiOptions.push_back(parseAoiOption(text));
   }
   if (!options.grid.empty()) {
     const GridSize g = parseGrid(options.grid);
-    if (specs.size() + static_cast<std::size_t>(g.columns * g.rows) > static_cast<std::size_t>(kMaxAois))
+    if (aoiOptions.size() + static_cast<std::size_t>(g.columns * g.rows) > static_cast<std::size_t>(kMaxAois))
       throw OptionError("more than 100 AOIs (the set holds at most 100)");
-    for (AoiSpec& s : gridAois(g)) specs.push_back(std::move(s));
+    for (AoiOption& s : gridAois(g)) aoiOptions.push_back(std::move(s));
   }
-  if (specs.empty()) specs.push_back(wholeFrameAoi());
-  if (options.ref && (*options.ref < 1 || *options.ref > static_cast<int>(specs.size())))
+  if (aoiOptions.empty()) aoiOptions.push_back(wholeFrameAoi());
+  if (options.ref && (*options.ref < 1 || *options.ref > static_cast<int>(aoiOptions.size())))
     throw OptionError("--ref " + std::to_string(*options.ref) + ": no such AOI (1 to " +
-                      std::to_string(specs.size()) + ")");
+                      std::to_string(aoiOptions.size()) + ")");
   if (options.etrFactor && !std::isfinite(*options.etrFactor))
     throw OptionError("--etr-factor: not a finite number");
-  return specs;
+  return aoiOptions;
 }
 
 std::vector<AnalysisRow> analysisRows(const TVideoHeader& header, const TVideoRptSet& set,
@@ -87,7 +87,7 @@ std::vector<AnalysisRow> analysisRows(const TVideoHeader& header, const TVideoRp
 }
 
 std::vector<AnalysisRow> runAnalysis(const AnalyzeOptions& options) {
-  const std::vector<AoiSpec> specs = resolveAois(options);
+  const std::vector<AoiOption> aoiOptions = resolveAois(options);
   requireFile(options.file);
 
   TVideoHeader header;
@@ -96,7 +96,7 @@ std::vector<AnalysisRow> runAnalysis(const AnalyzeOptions& options) {
   // each record is computed once, as it is appended.
   set.SPkorrektur = options.spCorrection;
   if (options.ref) set.setRefNr(*options.ref);
-  for (const AoiSpec& s : specs) {
+  for (const AoiOption& s : aoiOptions) {
     std::unique_ptr<TBereich> b = makeBereich(s);
     set.addRange(b);
   }
@@ -105,7 +105,7 @@ std::vector<AnalysisRow> runAnalysis(const AnalyzeOptions& options) {
   // The factor belongs to the records, which exist only after the load; the
   // ETR is derived when it is asked for, so nothing needs recomputing.
   if (options.etrFactor) set.setETR_Korr(*options.etrFactor);
-  return analysisRows(header, set, static_cast<int>(specs.size()));
+  return analysisRows(header, set, static_cast<int>(aoiOptions.size()));
 }
 
 std::string analysisCsv(const std::vector<AnalysisRow>& rows) {

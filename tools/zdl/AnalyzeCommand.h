@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AoiSpec.h"
+#include "AoiShapeOption.h"
 #include "videorpt/TVideoHeader.h"
 #include "videorpt/TVideoRptSet.h"
 
@@ -17,7 +17,7 @@ namespace zdl::cli {
 
 struct AnalyzeOptions {
   std::string file;
-  std::vector<std::string> aois;  // --aoi specs in command-line order
+  std::vector<std::string> aois;  // --aoi aoiOptions in command-line order
   std::string grid;               // --grid CxR, empty when not given
   bool masked = false;
   bool spCorrection = false;
@@ -27,9 +27,9 @@ struct AnalyzeOptions {
 
 // The AOIs of the options: every --aoi in order, then the grid's cells; one
 // rectangle over the whole frame when neither is given. OptionError for a bad
-// spec or grid, more than 100 AOIs, a --ref that names no AOI, or an ETR
+// option or grid, more than 100 AOIs, a --ref that names no AOI, or an ETR
 // factor that is not a finite number.
-std::vector<AoiSpec> resolveAois(const AnalyzeOptions& options);
+std::vector<AoiOption> resolveAois(const AnalyzeOptions& options);
 
 // The header line of the table, without its line end.
 inline constexpr const char* kAnalysisColumns =

@@ -10,7 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "AnalyzeCommand.h"
-#include "AoiSpec.h"
+#include "AoiShapeOption.h"
 #include "InfoCommand.h"
 #include "MeasurementFile.h"
 #include "frame/PixelScale.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
                    "ellipse:X1,Y1,X2,Y2 (bounding box) or poly:X1,Y1,X2,Y2,X3,Y3,... (3 to 99 "
                    "points); numbered from 1 in the order given")
       ->allow_extra_args(false)
-      ->type_name("SPEC");
+      ->type_name("SHAPE");
   analyze->add_option("--grid", options.grid,
                       "C x R equal rectangles over the whole frame, numbered row by row after "
                       "the --aoi ones (e.g. 12x8)")

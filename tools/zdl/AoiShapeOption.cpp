@@ -1,5 +1,5 @@
-// Parsing of AOI specs and grids, and the AOI objects built from them.
-#include "AoiSpec.h"
+// Parsing of AOI aoiOptions and grids, and the AOI objects built from them.
+#include "AoiShapeOption.h"
 
 #include <charconv>
 
@@ -39,15 +39,15 @@ std::vector<std::string_view> splitCommas(std::string_view text) {
 
 }  // namespace
 
-AoiSpec parseAoiSpec(std::string_view text) {
+AoiOption parseAoiOption(std::string_view text) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos)
     throw OptionError("AOI " + quoted(text) + ": expected rect:, ellipse: or poly: and coordinates");
   const std::string_view kind = text.substr(0, colon);
-  AoiSpec spec;
-  if (kind == "rect") spec.shape = AoiShape::Rectangle;
-  else if (kind == "ellipse") spec.shape = AoiShape::Ellipse;
-  else if (kind == "poly") spec.shape = AoiShape::Polygon;
+  AoiOption option;
+  if (kind == "rect") option.shape = AoiShape::Rectangle;
+  else if (kind == "ellipse") option.shape = AoiShape::Ellipse;
+  else if (kind == "poly") option.shape = AoiShape::Polygon;
   else
     throw OptionError("AOI " + quoted(text) + ": unknown shape " + quoted(kind) +
                       " (rect, ellipse or poly)");
@@ -56,7 +56,7 @@ AoiSpec parseAoiSpec(std::string_view text) {
   if (parts.size() % 2 != 0)
     throw OptionError("AOI " + quoted(text) + ": coordinates come in X,Y pairs");
   const std::size_t n = parts.size() / 2;
-  if (spec.shape == AoiShape::Polygon) {
+  if (option.shape == AoiShape::Polygon) {
     if (n < kMinPolygonPoints || n > kMaxPolygonPoints)
       throw OptionError("AOI " + quoted(text) + ": a polygon needs 3 to 99 points");
   } else if (n != 2) {
@@ -70,9 +70,9 @@ AoiSpec parseAoiSpec(std::string_view text) {
     if (!parseCoordinate(parts[2 * i + 1], kFrameHeight - 1, p.y))
       throw OptionError("AOI " + quoted(text) + ": y " + quoted(parts[2 * i + 1]) +
                         " is not a whole number from 0 to 479");
-    spec.points.push_back(p);
+    option.points.push_back(p);
   }
-  return spec;
+  return option;
 }
 
 GridSize parseGrid(std::string_view text) {
@@ -87,11 +87,11 @@ GridSize parseGrid(std::string_view text) {
   return g;
 }
 
-std::vector<AoiSpec> gridAois(GridSize grid) {
-  std::vector<AoiSpec> out;
+std::vector<AoiOption> gridAois(GridSize grid) {
+  std::vector<AoiOption> out;
   for (int r = 0; r < grid.rows; ++r) {
     for (int c = 0; c < grid.columns; ++c) {
-      AoiSpec s;
+      AoiOption s;
       s.shape = AoiShape::Rectangle;
       s.points = {{c * kFrameWidth / grid.columns, r * kFrameHeight / grid.rows},
                   {(c + 1) * kFrameWidth / grid.columns - 1, (r + 1) * kFrameHeight / grid.rows - 1}};
@@ -101,21 +101,21 @@ std::vector<AoiSpec> gridAois(GridSize grid) {
   return out;
 }
 
-AoiSpec wholeFrameAoi() {
+AoiOption wholeFrameAoi() {
   return {AoiShape::Rectangle, {{0, 0}, {kFrameWidth - 1, kFrameHeight - 1}}};
 }
 
-std::unique_ptr<TBereich> makeBereich(const AoiSpec& spec) {
+std::unique_ptr<TBereich> makeBereich(const AoiOption& option) {
   std::unique_ptr<TBereich> b;
-  switch (spec.shape) {
+  switch (option.shape) {
     case AoiShape::Rectangle: b = std::make_unique<TRectangleBereich>(); break;
     case AoiShape::Ellipse: b = std::make_unique<TEllipseBereich>(); break;
     case AoiShape::Polygon:
-      b = std::make_unique<TPolygonBereich>(static_cast<std::int32_t>(spec.points.size()));
+      b = std::make_unique<TPolygonBereich>(static_cast<std::int32_t>(option.points.size()));
       break;
   }
   // The last vertex completes the shape and derives its scanlines.
-  for (const AoiPoint& p : spec.points) b->addPoint(p.x, p.y);
+  for (const AoiPoint& p : option.points) b->addPoint(p.x, p.y);
   return b;
 }
 

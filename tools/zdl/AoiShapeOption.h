@@ -1,4 +1,4 @@
-// AOIs given on zdl's command line: "rect:", "ellipse:" and "poly:" specs,
+// AOIs given on zdl's command line: "rect:", "ellipse:" and "poly:" aoiOptions,
 // the --grid of equal rectangles, and the AOI objects built from them.
 #pragma once
 
@@ -29,18 +29,18 @@ struct AoiPoint {
   bool operator==(const AoiPoint&) const = default;
 };
 
-struct AoiSpec {
+struct AoiOption {
   AoiShape shape = AoiShape::Rectangle;
   // Rectangle and ellipse: two opposite corners (of the bounding box);
   // polygon: its 3 to 99 vertices in order.
   std::vector<AoiPoint> points;
-  bool operator==(const AoiSpec&) const = default;
+  bool operator==(const AoiOption&) const = default;
 };
 
 // Parses "rect:X1,Y1,X2,Y2", "ellipse:X1,Y1,X2,Y2" or "poly:X1,Y1,...": the
 // coordinates are decimal integers in frame pixels, x 0..639 and y 0..479.
 // OptionError names what is wrong.
-AoiSpec parseAoiSpec(std::string_view text);
+AoiOption parseAoiOption(std::string_view text);
 
 struct GridSize {
   int columns = 0;
@@ -54,12 +54,12 @@ GridSize parseGrid(std::string_view text);
 // The C x R equal rectangles covering the whole 640 x 480 frame, row by row
 // from the top, left to right within a row. Column i spans x from
 // i * 640 / C to (i + 1) * 640 / C - 1 (integer division), rows likewise.
-std::vector<AoiSpec> gridAois(GridSize grid);
+std::vector<AoiOption> gridAois(GridSize grid);
 
 // The rectangle of the whole frame, the AOI used when none is given.
-AoiSpec wholeFrameAoi();
+AoiOption wholeFrameAoi();
 
-// The AOI object of a spec, its scanlines derived.
-std::unique_ptr<TBereich> makeBereich(const AoiSpec& spec);
+// The AOI object of a option, its scanlines derived.
+std::unique_ptr<TBereich> makeBereich(const AoiOption& option);
 
 }  // namespace zdl::cli

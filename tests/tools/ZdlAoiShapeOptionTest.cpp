@@ -1,4 +1,4 @@
-// AOIs on zdl's command line: specs, grids, the AOI list of the options and
+// AOIs on zdl's command line: aoiOptions, grids, the AOI list of the options and
 // the AOI objects built from them.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AnalyzeCommand.h"
-#include "AoiSpec.h"
+#include "AoiShapeOption.h"
 #include "range/TEllipseBereich.h"
 #include "range/TPolygonBereich.h"
 #include "range/TRectangleBereich.h"
@@ -17,13 +17,13 @@
 namespace zdl::cli {
 namespace {
 
-struct SpecCase {
+struct OptionCase {
   const char* text;
-  AoiSpec spec;
+  AoiOption option;
 };
 
-TEST(ZdlAoiSpecTest, GoodSpecs) {
-  const SpecCase cases[] = {
+TEST(ZdlAoiOptionTest, GoodSpecs) {
+  const OptionCase cases[] = {
       {"rect:10,20,29,39", {AoiShape::Rectangle, {{10, 20}, {29, 39}}}},
       {"rect:0,0,639,479", {AoiShape::Rectangle, {{0, 0}, {639, 479}}}},
       {"rect:29,39,10,20", {AoiShape::Rectangle, {{29, 39}, {10, 20}}}},
@@ -32,7 +32,7 @@ TEST(ZdlAoiSpecTest, GoodSpecs) {
       {"poly:1,1,9,1,9,9,1,9", {AoiShape::Polygon, {{1, 1}, {9, 1}, {9, 9}, {1, 9}}}},
       {"rect:007,0,8,9", {AoiShape::Rectangle, {{7, 0}, {8, 9}}}},
   };
-  for (const SpecCase& c : cases) EXPECT_EQ(parseAoiSpec(c.text), c.spec) << c.text;
+  for (const OptionCase& c : cases) EXPECT_EQ(parseAoiOption(c.text), c.option) << c.text;
 }
 
 struct BadCase {
@@ -40,7 +40,7 @@ struct BadCase {
   std::string message;
 };
 
-TEST(ZdlAoiSpecTest, BadSpecsNameTheirFault) {
+TEST(ZdlAoiOptionTest, BadSpecsNameTheirFault) {
   std::string poly100 = "poly:";
   for (int i = 0; i < 100; ++i) poly100 += (i ? "," : "") + std::to_string(i) + ",0";
   const BadCase cases[] = {
@@ -65,7 +65,7 @@ TEST(ZdlAoiSpecTest, BadSpecsNameTheirFault) {
   };
   for (const BadCase& c : cases) {
     try {
-      parseAoiSpec(c.text);
+      parseAoiOption(c.text);
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const OptionError& e) {
       EXPECT_EQ(e.what(), c.message);
@@ -73,7 +73,7 @@ TEST(ZdlAoiSpecTest, BadSpecsNameTheirFault) {
   }
 }
 
-TEST(ZdlAoiSpecTest, Grids) {
+TEST(ZdlAoiOptionTest, Grids) {
   EXPECT_EQ(parseGrid("12x8"), (GridSize{12, 8}));
   EXPECT_EQ(parseGrid("1X1"), (GridSize{1, 1}));
   EXPECT_EQ(parseGrid("100x1"), (GridSize{100, 1}));
@@ -89,9 +89,9 @@ TEST(ZdlAoiSpecTest, Grids) {
   }
 }
 
-TEST(ZdlAoiSpecTest, GridCellsRowByRowCoverTheFrame) {
-  const std::vector<AoiSpec> two = gridAois({2, 2});
-  const std::vector<AoiSpec> expected = {
+TEST(ZdlAoiOptionTest, GridCellsRowByRowCoverTheFrame) {
+  const std::vector<AoiOption> two = gridAois({2, 2});
+  const std::vector<AoiOption> expected = {
       {AoiShape::Rectangle, {{0, 0}, {319, 239}}},
       {AoiShape::Rectangle, {{320, 0}, {639, 239}}},
       {AoiShape::Rectangle, {{0, 240}, {319, 479}}},
@@ -100,10 +100,10 @@ TEST(ZdlAoiSpecTest, GridCellsRowByRowCoverTheFrame) {
   EXPECT_EQ(two, expected);
 
   // Uneven divisions: the cells still tile the frame without gaps or overlaps.
-  const std::vector<AoiSpec> three = gridAois({3, 7});
+  const std::vector<AoiOption> three = gridAois({3, 7});
   ASSERT_EQ(three.size(), 21u);
   std::int64_t pixels = 0;
-  for (const AoiSpec& s : three) {
+  for (const AoiOption& s : three) {
     pixels += std::int64_t(s.points[1].x - s.points[0].x + 1) * (s.points[1].y - s.points[0].y + 1);
   }
   EXPECT_EQ(pixels, 640 * 480);
@@ -112,7 +112,7 @@ TEST(ZdlAoiSpecTest, GridCellsRowByRowCoverTheFrame) {
   EXPECT_EQ(three[20].points[1], (AoiPoint{639, 479}));
 }
 
-TEST(ZdlAoiSpecTest, AoiObjectsOfTheSpecs) {
+TEST(ZdlAoiOptionTest, AoiObjectsOfTheSpecs) {
   auto rect = makeBereich({AoiShape::Rectangle, {{10, 20}, {29, 39}}});
   EXPECT_NE(dynamic_cast<TRectangleBereich*>(rect.get()), nullptr);
   EXPECT_EQ(rect->Count(), 400);  // both corners included
@@ -135,21 +135,21 @@ TEST(ZdlAoiSpecTest, AoiObjectsOfTheSpecs) {
   EXPECT_FALSE(poly->isInside(18, 18));
 }
 
-TEST(ZdlAoiSpecTest, AoiListOfTheOptions) {
+TEST(ZdlAoiOptionTest, AoiListOfTheOptions) {
   AnalyzeOptions o;
-  EXPECT_EQ(resolveAois(o), std::vector<AoiSpec>{wholeFrameAoi()});
+  EXPECT_EQ(resolveAois(o), std::vector<AoiOption>{wholeFrameAoi()});
 
   o.aois = {"ellipse:1,1,5,5", "rect:0,0,1,1"};
   o.grid = "2x1";
-  const std::vector<AoiSpec> specs = resolveAois(o);
-  ASSERT_EQ(specs.size(), 4u);
-  EXPECT_EQ(specs[0].shape, AoiShape::Ellipse);
-  EXPECT_EQ(specs[1], (AoiSpec{AoiShape::Rectangle, {{0, 0}, {1, 1}}}));
-  EXPECT_EQ(specs[2], (AoiSpec{AoiShape::Rectangle, {{0, 0}, {319, 479}}}));
-  EXPECT_EQ(specs[3], (AoiSpec{AoiShape::Rectangle, {{320, 0}, {639, 479}}}));
+  const std::vector<AoiOption> aoiOptions = resolveAois(o);
+  ASSERT_EQ(aoiOptions.size(), 4u);
+  EXPECT_EQ(aoiOptions[0].shape, AoiShape::Ellipse);
+  EXPECT_EQ(aoiOptions[1], (AoiOption{AoiShape::Rectangle, {{0, 0}, {1, 1}}}));
+  EXPECT_EQ(aoiOptions[2], (AoiOption{AoiShape::Rectangle, {{0, 0}, {319, 479}}}));
+  EXPECT_EQ(aoiOptions[3], (AoiOption{AoiShape::Rectangle, {{320, 0}, {639, 479}}}));
 }
 
-TEST(ZdlAoiSpecTest, OptionMistakes) {
+TEST(ZdlAoiOptionTest, OptionMistakes) {
   struct Case {
     std::vector<std::string> aois;
     std::string grid;
