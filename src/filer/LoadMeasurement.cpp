@@ -72,9 +72,9 @@ bool LoadMeasurement(const std::string& path, TVideoHeader& header, TVideoRptSet
     writeLine("Sorry, this file cannot be found.");
     return false;
   }
-  // Declared first so that it runs last: after the streams are released.
-  LoadEpilogue epilogue(path, header, set);
   FileStream file(path, File::Mode::Read);
+  // From here on the file counts as loaded from, whatever happens next.
+  LoadEpilogue epilogue(path, header, set);
   InflateStream inflated(file);
   loadMeasurementStream(inflated, isSixteenBitFile(path), header, set);
   return true;
