@@ -47,12 +47,12 @@ if [ "$mode" != test ]; then
   exit 2
 fi
 
-# One wineserver stays up for the whole test run: when it exits after a test
-# while the next test's wine starts, that start fails to connect ("a wine
-# server seems to be running, but I cannot connect to it"). A test that still
-# meets such a start-up failure of wine gets one more run.
-wineserver -p
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:2
+# Tests run one at a time: wine processes that start while the wineserver of
+# the previous one is shutting down can fail to connect to it ("a wine server
+# seems to be running, but I cannot connect to it"), which happens far more
+# often with several at once. A test that still meets such a start-up failure
+# of wine gets one more run.
+ctest --test-dir "$build" --output-on-failure -j1 --timeout 300 --repeat until-pass:2
 
 # The same measurement converted by the Linux build and by the Windows build
 # gives the same TIFF bytes: one 16-bit and one 8-bit file, made by zdlgen.
