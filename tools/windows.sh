@@ -47,12 +47,15 @@ if [ "$mode" != test ]; then
   exit 2
 fi
 
-# Tests run one at a time: wine processes that start while the wineserver of
-# the previous one is shutting down can fail to connect to it ("a wine server
-# seems to be running, but I cannot connect to it"), which happens far more
-# often with several at once. A test that still meets such a start-up failure
-# of wine gets one more run.
-ctest --test-dir "$build" --output-on-failure -j1 --timeout 300 --repeat until-pass:2
+# One wineserver stays up for the whole run: otherwise each test's wine starts
+# a server and its services anew, and a start that meets the previous server
+# shutting down fails to connect ("a wine server seems to be running, but I
+# cannot connect to it"). The services are started here, by a first program
+# whose output goes nowhere, so that they do not hold a test's output open.
+# A test that still meets a start-up failure of wine gets one more run.
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 --repeat until-pass:2
 
 # The same measurement converted by the Linux build and by the Windows build
 # gives the same TIFF bytes: one 16-bit and one 8-bit file, made by zdlgen.
