@@ -14,15 +14,6 @@ namespace zdl {
 
 namespace {
 
-constexpr std::int32_t kFirstESPVersion = 253;
-
-bool isSixteenBitFile(const std::string& path) {
-  std::string ext = extensionOf(path);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".xzdl";
-}
-
 // Names the header after the file and marks the set stored when the load
 // ends, normally or through a failure.
 class LoadEpilogue {
@@ -43,6 +34,13 @@ class LoadEpilogue {
 };
 
 }  // namespace
+
+bool isSixteenBitFile(const std::string& path) {
+  std::string ext = extensionOf(path);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext == ".xzdl";
+}
 
 void loadMeasurementStream(Stream& inflated, bool sixteenBit, TVideoHeader& header,
                            TVideoRptSet& set) {

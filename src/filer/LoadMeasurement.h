@@ -9,6 +9,11 @@
 
 namespace zdl {
 
+// True when the file's name has the extension ".xzdl" (in any letter case):
+// its header frames, and the record frames of versions 253 and above, are
+// 16-bit; every other measurement file has 8-bit frames.
+bool isSixteenBitFile(const std::string& path);
+
 // Reads the measurement file at path into header and set. When path names no
 // existing file (a missing file or a directory) writes the line "Sorry, this
 // file cannot be found." and returns false, changing nothing. Otherwise opens

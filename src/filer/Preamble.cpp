@@ -11,7 +11,6 @@ namespace zdl {
 namespace {
 
 constexpr std::int32_t kHighestVersion = 256;
-constexpr std::int32_t kFirstVersionWithExtraStrings = 253;
 
 // Character at a 1-based position, range-checked.
 char16_t charAt(const UString& s, std::int64_t position) {
@@ -31,7 +30,7 @@ std::int32_t ReadPreamble(Stream& stream) {
   if (items.readString() != u"Verdolumen") throw EwrongFileTyp("No Verdolumen file.");
   const std::int32_t version = VersionNumber(items.readString());
   if (version > kHighestVersion) throw EwrongFileTyp("File version unknown.");
-  if (version >= kFirstVersionWithExtraStrings) {
+  if (version >= kFirstESPVersion) {
     items.readString();
     items.readString();
   }

@@ -8,6 +8,11 @@
 
 namespace zdl {
 
+// From this version on, the preamble holds two further strings and the
+// records are stored in the newer layout (Fm' corrections, frames in the
+// file's variant).
+inline constexpr std::int32_t kFirstESPVersion = 253;
+
 // The version number of a version string: its characters 1, 3 and 4
 // (counting from 1) joined and converted with strToInt, so "2.53" gives 253.
 // A string shorter than 4 code units raises ERangeError "Fehler bei

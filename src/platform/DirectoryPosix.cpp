@@ -9,8 +9,6 @@ namespace zdl {
 
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The last non-empty component of a path ("d" for "a/d/", "" for "/").
 std::string lastComponent(const std::string& path) {
   const std::size_t end = path.find_last_not_of('/');
@@ -30,15 +28,6 @@ bool isVisibleDirectory(const std::string& path) {
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   return !isHiddenName(lastComponent(path));
-}
-
-bool matchesMeasurementMask(const std::string& name) {
-  const std::size_t n = name.size();
-  if (n < 4) return false;
-  if (lowerAscii(name[n - 3]) != 'z' || lowerAscii(name[n - 2]) != 'd' ||
-      lowerAscii(name[n - 1]) != 'l')
-    return false;
-  return name.find('.') < n - 3;
 }
 
 std::vector<std::string> listMeasurementFiles(const std::string& dir) {

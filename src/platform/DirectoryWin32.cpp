@@ -10,8 +10,6 @@ namespace zdl {
 
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // One search over the entries that match pattern. An entry whose attributes
 // meet one of the excluded bits is passed over, as the driver's attribute
 // filter does: the directory test excludes hidden and system entries, the
@@ -57,15 +55,6 @@ bool isVisibleDirectory(const std::string& path) {
   // removed, and wildcards in it are the file system's business.
   const Search search(path, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   return search.found() && (search.entry().dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool matchesMeasurementMask(const std::string& name) {
-  const std::size_t n = name.size();
-  if (n < 4) return false;
-  if (lowerAscii(name[n - 3]) != 'z' || lowerAscii(name[n - 2]) != 'd' ||
-      lowerAscii(name[n - 1]) != 'l')
-    return false;
-  return name.find('.') < n - 3;
 }
 
 std::vector<std::string> listMeasurementFiles(const std::string& dir) {

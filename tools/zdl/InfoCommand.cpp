@@ -5,6 +5,8 @@
 
 #include "MeasurementFile.h"
 #include "TextFormat.h"
+#include "filer/LoadMeasurement.h"
+#include "filer/Preamble.h"
 #include "platform/Exception.h"
 #include "report/DateForms.h"
 
@@ -21,7 +23,7 @@ InfoReport makeInfoReport(const std::string& file, std::int32_t version, const T
   InfoReport r;
   r.file = file;
   r.version = version;
-  r.headerFrameBits = hasSixteenBitFrames(file) ? 16 : 8;
+  r.headerFrameBits = isSixteenBitFile(file) ? 16 : 8;
   r.recordFrameBits = version >= kFirstESPVersion ? r.headerFrameBits : 8;
   r.typ = static_cast<int>(header.Typ);
   r.typStr = toUtf8(header.TypStr());

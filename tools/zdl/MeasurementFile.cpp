@@ -4,18 +4,10 @@
 #include "filer/LoadMeasurement.h"
 #include "filer/Preamble.h"
 #include "platform/File.h"
-#include "platform/Path.h"
 #include "stream/FileStream.h"
 #include "stream/InflateStream.h"
 
 namespace zdl::cli {
-
-bool hasSixteenBitFrames(const std::string& path) {
-  std::string ext = extensionOf(path);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".xzdl";
-}
 
 void requireFile(const std::string& path) {
   if (!fileExists(path)) throw FileError(path + ": file not found");
@@ -32,7 +24,7 @@ void loadFile(const std::string& path, TVideoHeader& header, TVideoRptSet& set) 
   requireFile(path);
   FileStream file(path, File::Mode::Read);
   InflateStream inflated(file);
-  loadMeasurementStream(inflated, hasSixteenBitFrames(path), header, set);
+  loadMeasurementStream(inflated, isSixteenBitFile(path), header, set);
 }
 
 }  // namespace zdl::cli

@@ -18,13 +18,6 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// First version whose records are stored in the newer layout.
-inline constexpr std::int32_t kFirstESPVersion = 253;
-
-// True when the header frames of the file are 16-bit: the extension is
-// ".xzdl" in any letter case, as the loader decides.
-bool hasSixteenBitFrames(const std::string& path);
-
 // FileError "<path>: file not found" unless path names an existing file that
 // is not a directory.
 void requireFile(const std::string& path);

@@ -7,8 +7,8 @@
 
 #include "DeflateFileStream.h"
 #include "FrameSynth.h"
+#include "filer/LoadMeasurement.h"
 #include "filer/Preamble.h"
-#include "platform/Path.h"
 #include "stream/ItemWriter.h"
 #include "videorpt/FrameIO.h"
 #include "videorpt/TVideoFldat.h"
@@ -17,12 +17,6 @@
 namespace zdl {
 
 namespace {
-
-bool sixteenBit(const std::string& path) {
-  std::string ext = extensionOf(path);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".xzdl";
-}
 
 UString minutesLater(const std::string& time, int minutes) {
   int h = 0, m = 0, s = 0;
@@ -41,12 +35,12 @@ int parOf(const GeneratorOptions& o, int i) {
 }  // namespace
 
 void writeMeasurement(const GeneratorOptions& o) {
-  const bool wide = sixteenBit(o.output);
+  const bool wide = isSixteenBitFile(o.output);
   const std::int32_t version = VersionNumber(fromUtf8(o.version));
   // Header frames are 16-bit in .xzdl files; record frames only from version
   // 253 on. 8-bit frames get 8-bit values.
   const int headerMax = wide ? 1023 : 255;
-  const int recordMax = wide && version >= 253 ? 1023 : 255;
+  const int recordMax = wide && version >= kFirstESPVersion ? 1023 : 255;
   FrameSynth synth(o.seed);
   auto frame = [&](double bg, double leaf, std::uint16_t uniformValue, int maxValue) {
     return o.uniform ? uniformFrame(uniformValue) : synth.frame(bg, leaf, 0.01, maxValue);
@@ -73,7 +67,7 @@ void writeMeasurement(const GeneratorOptions& o) {
   ItemWriter items(out);
   items.writeString(u"Verdolumen");
   items.writeString(fromUtf8(o.version));
-  if (version >= 253) {
+  if (version >= kFirstESPVersion) {
     items.writeString(u"zdlgen");
     items.writeString(u"");
   }
@@ -83,16 +77,16 @@ void writeMeasurement(const GeneratorOptions& o) {
   for (int i = 0; i < o.records; ++i) {
     const double light = std::min(1.0, parOf(o, i) / 1000.0);
     std::unique_ptr<TVideoFldat> rec;
-    if (version < 253) rec = std::make_unique<TVideoFldat_old>();
+    if (version < kFirstESPVersion) rec = std::make_unique<TVideoFldat_old>();
     else rec = std::make_unique<TVideoFldat_eSP>();
     rec->Date = header.Date;
     rec->Time = minutesLater(o.time, i + 1);
     rec->data.No = i + 1;
     rec->data.PAR = parOf(o, i);
-    if (version >= 253) rec->data.FmStr_corr.fill(o.fmCorr);
+    if (version >= kFirstESPVersion) rec->data.FmStr_corr.fill(o.fmCorr);
     rec->data.FoStrFrame = frame(0.03, 0.20 + 0.10 * light, o.uF, recordMax);
     rec->data.FmStrFrame = frame(0.03, 0.80 - 0.35 * light, o.uFmp, recordMax);
-    if (version < 253 || wide) {
+    if (version < kFirstESPVersion || wide) {
       rec->saveToStream(out);
     } else {
       // Records of 8-bit files of the newer versions have no save operation
