@@ -10,7 +10,7 @@
 
 #include "filer/LoadMeasurement.h"
 #include "frame/Bildfeld.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "range/TBereich.h"
 #include "range/TEllipseBereich.h"
 #include "range/TPolygonBereich.h"

@@ -6,10 +6,11 @@
 
 #include "app/Driver.h"
 #include "app/DriverState.h"
+#include "app/ReportFailure.h"
 #include "platform/CommandLine.h"
-#include "platform/FailureText.h"
+#include "runtime/FailureText.h"
 #include "platform/Console.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "startup/Startup.h"
 
 int main(int argc, char** argv) {

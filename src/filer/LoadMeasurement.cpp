@@ -6,7 +6,7 @@
 #include "filer/Preamble.h"
 #include "platform/Console.h"
 #include "platform/File.h"
-#include "platform/Path.h"
+#include "runtime/Path.h"
 #include "stream/FileStream.h"
 #include "stream/InflateStream.h"
 

@@ -1,9 +1,9 @@
 // Magic word and version check at the start of a measurement file.
 #include "filer/Preamble.h"
 
-#include "platform/Checked.h"
-#include "platform/Exception.h"
-#include "platform/StrToInt.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
+#include "runtime/StrToInt.h"
 #include "stream/ItemReader.h"
 
 namespace zdl {

@@ -1,7 +1,7 @@
 // Frame allocation.
 #include "frame/Bildfeld.h"
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "platform/PageAlloc.h"
 
 namespace zdl {

@@ -8,7 +8,7 @@
 
 #include "frame/PixelScale.h"
 #include "frame/RoundHalfEven.h"
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 
 namespace zdl {
 namespace {

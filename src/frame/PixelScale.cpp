@@ -1,7 +1,7 @@
 // The process-wide pixel scale.
 #include "frame/PixelScale.h"
 
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 
 namespace zdl {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 
 namespace zdl {
 

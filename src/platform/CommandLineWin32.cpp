@@ -1,8 +1,9 @@
 // Command-line arguments on Windows: from the ANSI code page to UTF-8.
 #include "platform/CommandLine.h"
+#include "platform/CodePage.h"
 
 #include "platform/ExePath.h"
-#include "platform/UString.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

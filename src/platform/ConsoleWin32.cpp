@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

@@ -1,10 +1,11 @@
 // Win32 side of the directory functions: the file system's own find-first /
 // find-next search with the driver's attribute filters.
 #include "platform/Directory.h"
+#include "platform/CodePage.h"
 
 #include <windows.h>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

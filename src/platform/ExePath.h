@@ -1,7 +1,7 @@
 // Where the running executable lies.
 #pragma once
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

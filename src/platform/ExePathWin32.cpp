@@ -1,5 +1,6 @@
 // Path of the running executable on Windows, through GetModuleFileNameA.
 #include "platform/ExePath.h"
+#include "platform/CodePage.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

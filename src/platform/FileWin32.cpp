@@ -1,13 +1,14 @@
 // Win32 side of the file layer. Paths arrive as UTF-8 and reach the 8-bit
 // (ANSI) file functions in the system's ANSI code page.
 #include "platform/File.h"
+#include "platform/CodePage.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "platform/Exception.h"
-#include "platform/UString.h"
+#include "runtime/Exception.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

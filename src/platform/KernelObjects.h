@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

@@ -2,6 +2,7 @@
 // local namespace, created with default security. The process also records
 // what it created, so that listKernelObjects can tell its own objects.
 #include "platform/KernelObjects.h"
+#include "platform/CodePage.h"
 
 #include <windows.h>
 

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "frame/RoundHalfEven.h"
-#include "platform/Checked.h"
-#include "platform/Raster.h"
+#include "runtime/Checked.h"
+#include "graphics/Raster.h"
 #include "range/TzoomRec.h"
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"

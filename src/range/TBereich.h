@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "frame/Bildfeld.h"
-#include "platform/Canvas.h"
-#include "platform/DIB.h"
-#include "platform/DXPaintBox.h"
-#include "platform/UString.h"
+#include "graphics/Canvas.h"
+#include "graphics/DIB.h"
+#include "graphics/DXPaintBox.h"
+#include "runtime/UString.h"
 #include "range/ThLine.h"
 #include "stream/Stream.h"
 

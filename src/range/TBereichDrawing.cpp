@@ -7,8 +7,8 @@
 
 #include "frame/PixelScale.h"
 #include "frame/RoundHalfEven.h"
-#include "platform/Checked.h"
-#include "platform/Raster.h"
+#include "runtime/Checked.h"
+#include "graphics/Raster.h"
 #include "range/TBereich.h"
 #include "range/TzoomRec.h"
 

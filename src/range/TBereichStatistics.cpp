@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "frame/PixelScale.h"
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 #include "range/TBereich.h"
 
 namespace zdl {

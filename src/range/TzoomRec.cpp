@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "frame/RoundHalfEven.h"
-#include "platform/Checked.h"
-#include "platform/Raster.h"
+#include "runtime/Checked.h"
+#include "graphics/Raster.h"
 
 namespace zdl {
 namespace {

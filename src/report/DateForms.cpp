@@ -1,8 +1,8 @@
 // Conversions between the dotted, dashed and alpha date forms.
 #include "report/DateForms.h"
 
-#include "platform/Checked.h"
-#include "platform/StrToInt.h"
+#include "runtime/Checked.h"
+#include "runtime/StrToInt.h"
 
 namespace zdl {
 

@@ -2,8 +2,8 @@
 // 01-FEB-10, alpha 01FEB2010) and the conversions between them.
 #pragma once
 
-#include "platform/DateTimeParse.h"
-#include "platform/UString.h"
+#include "runtime/DateTimeParse.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 #include "report/DateForms.h"
 
 namespace zdl {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "stream/Stream.h"
 
 namespace zdl {

@@ -1,7 +1,7 @@
 // TFluSet: header attachment, changed flags and the marker list.
 #include "report/TFluSet.h"
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "report/DateForms.h"
 #include "stream/ItemWriter.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/DateTimeParse.h"
-#include "platform/UString.h"
+#include "runtime/DateTimeParse.h"
+#include "runtime/UString.h"
 #include "report/TMarker.h"
 #include "report/THeader.h"
 #include "report/TsetTyp.h"

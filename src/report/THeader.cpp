@@ -1,7 +1,7 @@
 // THeader: reset, the header's stream part, the date, time and comment setters.
 #include "report/THeader.h"
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "report/DateForms.h"
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/DateTimeParse.h"
-#include "platform/UString.h"
+#include "runtime/DateTimeParse.h"
+#include "runtime/UString.h"
 #include "report/RecordTyp.h"
 #include "stream/Stream.h"
 

@@ -1,7 +1,7 @@
 // TMarker: a position with a text, kept in a set's marker list.
 #pragma once
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "stream/Stream.h"
 
 namespace zdl {

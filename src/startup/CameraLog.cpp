@@ -2,7 +2,8 @@
 #include "startup/CameraLog.h"
 
 #include "platform/File.h"
-#include "platform/UString.h"
+#include "platform/CodePage.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Bytes.h"
+#include "runtime/Bytes.h"
 
 namespace zdl {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Bytes.h"
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Bytes.h"
+#include "platform/CodePage.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 #include "stream/Extended80.h"
 
 namespace zdl {

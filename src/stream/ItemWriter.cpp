@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Bytes.h"
-#include "platform/Checked.h"
+#include "runtime/Bytes.h"
+#include "runtime/Checked.h"
 #include "stream/Extended80.h"
 
 namespace zdl {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "stream/Stream.h"
 #include "stream/ValueType.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

@@ -1,7 +1,7 @@
 // Exact reads and writes on top of the stream interface.
 #include "stream/Stream.h"
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

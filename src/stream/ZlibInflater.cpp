@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/Inflater.h"
 
 namespace zdl {

@@ -1,7 +1,7 @@
 // The chlorophyll calibration record and its process-wide instance.
 #pragma once
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 
 namespace zdl {
 

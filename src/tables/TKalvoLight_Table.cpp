@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/IniFile.h"
+#include "platform/LoadIniFile.h"
 #include "tables/DefaultIntens.h"
 
 namespace zdl {
@@ -31,7 +31,7 @@ UString TKalvoLight_Table::Caption() const {
 
 void TKalvoLight_Table::CheckChanged() {
   if (!FileLoaded) return;
-  const IniFile file(toUtf8(Path + FileName));
+  const IniFile file = loadIniFile(toUtf8(Path + FileName));
   Changed = false;
   // Keys count from 1, steps from 0. getIntens raises ERangeError before a
   // LastStep beyond the step arrays could run the loop long.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "tables/TLight_Table.h"
 
 namespace zdl {

@@ -1,7 +1,7 @@
 // The light-curve table's step operations.
 #include "tables/TLight_Table.h"
 
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 
 namespace zdl {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "tables/TMyObject.h"
 
 namespace zdl {

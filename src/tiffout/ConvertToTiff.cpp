@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 #include "tiffout/TiffWriter.h"
 
 namespace zdl {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 
 namespace zdl {
 

@@ -1,8 +1,8 @@
 // The ordered page list of the TIFF writer.
 #include "tiffout/TiffPageList.h"
 
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

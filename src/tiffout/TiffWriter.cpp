@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/Bytes.h"
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Bytes.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 #include "stream/FileStream.h"
 #include "tiffout/TiffStripRule.h"
 

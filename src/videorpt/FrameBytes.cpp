@@ -6,7 +6,7 @@
 #endif
 
 #include "frame/Bildfeld.h"
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 
 namespace zdl {
 

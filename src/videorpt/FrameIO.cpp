@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Bytes.h"
+#include "runtime/Bytes.h"
 #include "videorpt/FrameBytes.h"
 
 namespace zdl {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 #include "platform/File.h"
 #include "videorpt/FrameBytes.h"
 #include "videorpt/RangeMaskType.h"

@@ -1,8 +1,8 @@
 // Imaging pulse records and their two stored layouts.
 #include "videorpt/TVideoFldat.h"
 
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 #include "range/TBereich.h"
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 #include "range/TBereich.h"
 #include "videorpt/FrameIO.h"
 #include "videorpt/SignalScale.h"

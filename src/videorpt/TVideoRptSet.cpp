@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

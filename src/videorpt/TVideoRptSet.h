@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/Bildfeld.h"
-#include "platform/ListBox.h"
+#include "graphics/ListBox.h"
 #include "range/TBereich.h"
 #include "report/TFRptSet.h"
 #include "videorpt/RangeMaskType.h"

@@ -7,8 +7,8 @@
 
 #include "frame/FrameHelpers.h"
 #include "frame/RoundHalfEven.h"
-#include "platform/Checked.h"
-#include "platform/Exception.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 

@@ -6,7 +6,7 @@
 
 #include "frame/PixelScale.h"
 #include "frame/RoundHalfEven.h"
-#include "platform/Checked.h"
+#include "runtime/Checked.h"
 #include "videorpt/SignalScale.h"
 
 namespace zdl {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/FrameHelpers.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "videorpt/PlantDetect.h"
 
 namespace zdl {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "frame/PixelScale.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "filer/LoadMeasurement.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/InflateStream.h"
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"

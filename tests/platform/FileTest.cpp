@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "platform/File.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Raster.h"
+#include "graphics/Raster.h"
 #include "range/TBereich.h"
 
 namespace zdl::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/PixelScale.h"
-#include "platform/Raster.h"
+#include "graphics/Raster.h"
 #include "range/TRectangleBereich.h"
 #include "range/TestBereich.h"
 #include "range/TzoomRec.h"

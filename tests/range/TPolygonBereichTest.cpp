@@ -1,7 +1,7 @@
 // The polygon AOI, checked on the raster it paints and on its scanlines.
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "range/TPolygonBereich.h"
 #include "range/ShapeRaster.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "range/TBereich.h"
 
 namespace zdl::test {

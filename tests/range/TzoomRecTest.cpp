@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Raster.h"
+#include "graphics/Raster.h"
 #include "range/TestBereich.h"
 
 namespace zdl {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "support/Failure.h"
 
 namespace zdl {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/MemoryStream.h"
 
 namespace zdl {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "report/TKineticHeader.h"
 #include "stream/Extended80.h"
 #include "stream/ItemReader.h"

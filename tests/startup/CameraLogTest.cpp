@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/File.h"
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "startup/CameraLog.h"
 #include "support/TestSupport.h"
 

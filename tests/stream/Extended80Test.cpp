@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "platform/Bytes.h"
+#include "runtime/Bytes.h"
 #include "stream/Extended80.h"
 
 namespace zdl {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
 

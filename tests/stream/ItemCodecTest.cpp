@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl::test {
 

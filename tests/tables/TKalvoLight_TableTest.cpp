@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "support/TestSupport.h"
 #include "tables/DefaultIntens.h"
 #include "tables/TKalvoLight_Table.h"

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "tables/TLight_Table.h"
 
 namespace zdl {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace zdl {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bytes.h"
-#include "platform/Exception.h"
+#include "runtime/Bytes.h"
+#include "runtime/Exception.h"
 #include "platform/File.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "videorpt/FrameIO.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "report/TKineticHeader.h"
 #include "stream/MemoryStream.h"
 #include "support/Failure.h"

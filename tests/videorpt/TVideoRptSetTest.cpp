@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "support/Failure.h"
 
 namespace zdl {

@@ -11,7 +11,7 @@
 
 #include "frame/Bildfeld.h"
 #include "frame/PixelScale.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "range/TRectangleBereich.h"
 #include "support/Failure.h"
 

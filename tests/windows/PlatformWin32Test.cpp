@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/Directory.h"
-#include "platform/Exception.h"
+#include "platform/CodePage.h"
+#include "runtime/Exception.h"
 #include "platform/ExePath.h"
 #include "platform/File.h"
 #include "platform/KernelObjects.h"
-#include "platform/UString.h"
+#include "runtime/UString.h"
 #include "startup/CameraLog.h"
 #include "startup/Startup.h"
 #include "support/TestSupport.h"

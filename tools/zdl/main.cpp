@@ -6,19 +6,20 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "AnalyzeCommand.h"
-#include "AoiShapeOption.h"
-#include "InfoCommand.h"
-#include "MeasurementFile.h"
+#include "analysis/Analysis.h"
+#include "analysis/AoiShape.h"
+#include "analysis/InfoReport.h"
+#include "analysis/MeasurementFile.h"
 #include "frame/PixelScale.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace {
 
-using namespace zdl::cli;
+using namespace zdl::analysis;
 
 constexpr int kStatusFailure = 1;
 constexpr int kStatusOptionError = 2;
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
   info->add_option("FILE", infoFile, "Measurement file")->required();
   info->add_flag("--json", infoJsonFlag, "Print one JSON object instead of text");
 
-  AnalyzeOptions options;
+  AnalysisOptions options;
+  std::string analyzeFile;
+  std::vector<std::string> aoiTexts;
+  std::string gridText;
   double etrFactor = 0.0;
   int ref = 0;
   bool analyzeJsonFlag = false;
@@ -83,15 +87,15 @@ int main(int argc, char** argv) {
       "analyze",
       "Defines AOIs, lets the record set compute every record and prints one CSV row per record "
       "and AOI:\n  " + std::string(kAnalysisColumns));
-  analyze->add_option("FILE", options.file, "Measurement file")->required();
+  analyze->add_option("FILE", analyzeFile, "Measurement file")->required();
   analyze
-      ->add_option("--aoi", options.aois,
+      ->add_option("--aoi", aoiTexts,
                    "AOI in frame pixels (x 0..639, y 0..479), repeatable: rect:X1,Y1,X2,Y2, "
                    "ellipse:X1,Y1,X2,Y2 (bounding box) or poly:X1,Y1,X2,Y2,X3,Y3,... (3 to 99 "
                    "points); numbered from 1 in the order given")
       ->allow_extra_args(false)
       ->type_name("SHAPE");
-  analyze->add_option("--grid", options.grid,
+  analyze->add_option("--grid", gridText,
                       "C x R equal rectangles over the whole frame, numbered row by row after "
                       "the --aoi ones (e.g. 12x8)")
       ->type_name("CxR");
@@ -119,18 +123,29 @@ int main(int argc, char** argv) {
   }
   if (*etrOption) options.etrFactor = etrFactor;
   if (*refOption) options.ref = ref;
+  try {
+    for (const std::string& text : aoiTexts) {
+      // Counted before parsing, so that a long list fails early and cheaply.
+      if (options.aois.size() >= static_cast<std::size_t>(kMaxAois))
+        throw OptionError("more than 100 AOIs (the set holds at most 100)");
+      options.aois.push_back(parseAoi(text));
+    }
+    if (!gridText.empty()) options.grid = parseGrid(gridText);
+  } catch (const OptionError& e) {
+    return fail(kStatusOptionError, e.what());
+  }
 
   // The imaging module's pixel scale, which the parameter formulas use.
   zdl::setMaxPixelValue(1023);
   zdl::PixelCount = 640 * 480;
 
-  const std::string& file = info->parsed() ? infoFile : options.file;
+  const std::string& file = info->parsed() ? infoFile : analyzeFile;
   try {
     if (info->parsed()) {
       const InfoReport report = readInfo(infoFile);
       writeOutput(infoJsonFlag ? jsonText(infoJson(report)) : infoText(report), "");
     } else {
-      const auto rows = runAnalysis(options);
+      const auto rows = runAnalysis(analyzeFile, options);
       writeOutput(analyzeJsonFlag ? jsonText(analysisJson(rows)) : analysisCsv(rows), outputPath);
     }
   } catch (const OptionError& e) {

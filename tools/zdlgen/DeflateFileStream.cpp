@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 #include "platform/File.h"
 
 namespace zdl {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MeasurementWriter.h"
-#include "platform/Exception.h"
+#include "runtime/Exception.h"
 
 namespace {
 
