@@ -34,8 +34,8 @@ struct Measurement {
   TVideoHeader header;
   TVideoRptSet set;
   explicit Measurement(int records) {
-    setMaxPixelValue(1023);
-    PixelCount = static_cast<std::uint32_t>(kFramePixels);
+    initPixelScale();
+    setFramePixelCount();
     header.FoFrame = sceneFrame(0, 20);
     header.FmFrame = sceneFrame(0, 100);
     header.RedFrame = sceneFrame(1, 10);

@@ -21,6 +21,8 @@ struct Frames {
   pbildfeld fm = newBildfeld();
   pbildfeld dst = newBildfeld();
   Frames() {
+    initPixelScale();
+    setFramePixelCount();
     for (int y = 0; y < kFrameHeight; ++y) {
       for (int x = 0; x < kFrameWidth; ++x) {
         const int i = y * kFrameWidth + x;
@@ -38,7 +40,6 @@ void pixelsPerSecond(benchmark::State& state, double pixels) {
 }
 
 void BM_calcYieldImage(benchmark::State& state) {
-  MaxPixelValue = 1023;
   Frames fr;
   for (auto _ : state) {
     calcYieldImage(fr.fm, fr.f, fr.fm, fr.dst, 2);
@@ -92,7 +93,6 @@ void BM_MeansOf100Aois(benchmark::State& state) {
 BENCHMARK(BM_MeansOf100Aois);
 
 void BM_MaskedMeansOf100Aois(benchmark::State& state) {
-  MaxPixelValue = 1023;
   Frames fr;
   double pixels = 0;
   auto aois = hundredAois(pixels);
@@ -124,7 +124,6 @@ void BM_ContiguousSumPeer(benchmark::State& state) {
 BENCHMARK(BM_ContiguousSumPeer);
 
 void BM_calcMaskOf100Aois(benchmark::State& state) {
-  MaxPixelValue = 1023;
   Frames fr;
   double pixels = 0;
   auto aois = hundredAois(pixels);

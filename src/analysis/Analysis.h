@@ -53,7 +53,8 @@ std::vector<AnalysisRow> analysisRows(const TVideoHeader& header, const TVideoRp
 // Validates the options, applies the settings to a new set, adds the AOIs,
 // loads the file at path (every record computed as it is appended), masks the
 // AOIs per record when masked, and returns the rows. OptionError, FileError or
-// the system's failures.
+// the system's failures. Needs the pixel scale of a running system
+// (initPixelScale and setFramePixelCount, frame/PixelScale.h).
 std::vector<AnalysisRow> runAnalysis(const std::string& path, const AnalysisOptions& options);
 
 // The table as CSV: the header line, then one line per row; every number

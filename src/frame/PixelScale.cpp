@@ -1,6 +1,7 @@
 // The process-wide pixel scale.
 #include "frame/PixelScale.h"
 
+#include "frame/Bildfeld.h"
 #include "runtime/Checked.h"
 
 namespace zdl {
@@ -16,5 +17,9 @@ void setMaxPixelValue(std::int32_t v) {
   MaxPixelValue = v;
   ValueShift = shift;
 }
+
+void initPixelScale() { setMaxPixelValue(kSystemMaxPixelValue); }
+
+void setFramePixelCount() { PixelCount = static_cast<std::uint32_t>(kFramePixels); }
 
 }  // namespace zdl

@@ -38,8 +38,8 @@ void runStartup() {
   LightTable.Init();
   initStatusModule();
   // Imaging module.
-  setMaxPixelValue(1023);
-  PixelCount = 640 * 480;
+  initPixelScale();
+  setFramePixelCount();
   imagingObjects[0] = createNamedEvent(u"newhighFrame", true, true);
   imagingObjects[1] = createNamedMutex(u"FrameMutex", false);
   imagingObjects[2] = createNamedEvent(u"currentFramefree", true, true);

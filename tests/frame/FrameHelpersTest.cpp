@@ -35,17 +35,20 @@ class FrameHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
     savedMax_ = MaxPixelValue;
+    savedShift_ = ValueShift;
     savedCount_ = PixelCount;
-    MaxPixelValue = 1023;
-    PixelCount = kFramePixels;
+    initPixelScale();
+    setFramePixelCount();
   }
   void TearDown() override {
     MaxPixelValue = savedMax_;
+    ValueShift = savedShift_;
     PixelCount = savedCount_;
   }
 
  private:
   std::int32_t savedMax_ = 0;
+  std::int32_t savedShift_ = 0;
   std::uint32_t savedCount_ = 0;
 };
 

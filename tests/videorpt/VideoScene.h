@@ -25,8 +25,8 @@ class PixelScaleTest : public ::testing::Test {
     savedMax_ = MaxPixelValue;
     savedShift_ = ValueShift;
     savedCount_ = PixelCount;
-    setMaxPixelValue(1023);
-    PixelCount = static_cast<std::uint32_t>(kFramePixels);
+    initPixelScale();
+    setFramePixelCount();
   }
   void TearDown() override {
     MaxPixelValue = savedMax_;

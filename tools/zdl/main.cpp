@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
   }
 
   // The imaging module's pixel scale, which the parameter formulas use.
-  zdl::setMaxPixelValue(1023);
-  zdl::PixelCount = 640 * 480;
+  zdl::initPixelScale();
+  zdl::setFramePixelCount();
 
   const std::string& file = info->parsed() ? infoFile : analyzeFile;
   try {
