@@ -1,4 +1,5 @@
 // Directories: the driver's directory test and the listing of measurement files.
+// Paths and names are UTF-8.
 #pragma once
 
 #include <string>

@@ -1,11 +1,10 @@
 // Win32 side of the directory functions: the file system's own find-first /
-// find-next search with the driver's attribute filters.
+// find-next search with the driver's attribute filters, through the wide calls
+// so that names outside the ANSI code page are found and given back unchanged.
 #include "platform/Directory.h"
-#include "platform/CodePage.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
-
-#include "runtime/UString.h"
 
 namespace zdl {
 
@@ -18,7 +17,7 @@ namespace {
 class Search {
  public:
   Search(const std::string& pattern, DWORD excluded) : excluded_(excluded) {
-    handle_ = FindFirstFileA(toAnsi(fromUtf8(pattern)).c_str(), &data_);
+    handle_ = FindFirstFileW(toWide(pattern).c_str(), &data_);
     if (handle_ != INVALID_HANDLE_VALUE && !admitted()) advance();
   }
   ~Search() {
@@ -28,12 +27,12 @@ class Search {
   Search& operator=(const Search&) = delete;
 
   bool found() const { return found_; }
-  const WIN32_FIND_DATAA& entry() const { return data_; }
+  const WIN32_FIND_DATAW& entry() const { return data_; }
 
   // Moves to the next admitted entry; found() turns false after the last.
   void advance() {
     found_ = false;
-    while (FindNextFileA(handle_, &data_))
+    while (FindNextFileW(handle_, &data_))
       if (admitted()) return;
   }
 
@@ -44,7 +43,7 @@ class Search {
   }
 
   HANDLE handle_ = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA data_{};
+  WIN32_FIND_DATAW data_{};
   DWORD excluded_;
   bool found_ = false;
 };
@@ -63,7 +62,7 @@ std::vector<std::string> listMeasurementFiles(const std::string& dir) {
   // against short 8.3 names) and chooses the order; every attribute is admitted.
   std::vector<std::string> paths;
   for (Search search(dir + "\\*.*zdl", 0); search.found(); search.advance())
-    paths.push_back(dir + "\\" + toUtf8(fromAnsi(search.entry().cFileName)));
+    paths.push_back(dir + "\\" + fromWide(search.entry().cFileName));
   return paths;
 }
 

@@ -1,6 +1,6 @@
-// Path of the running executable on Windows, through GetModuleFileNameA.
+// Path of the running executable on Windows, through GetModuleFileNameW, so
+// that a path outside the ANSI code page comes back unchanged.
 #include "platform/ExePath.h"
-#include "platform/CodePage.h"
 
 #include <windows.h>
 
@@ -9,16 +9,13 @@
 namespace zdl {
 
 UString executablePath() {
-  std::string buffer(MAX_PATH, '\0');
+  std::wstring buffer(MAX_PATH, L'\0');
   // A path that fills the buffer may have been cut: grow until it fits,
   // within a bound far beyond any real path.
   while (buffer.size() <= (1u << 16)) {
-    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      return fromAnsi(buffer);
-    }
+    if (n < buffer.size()) return UString(buffer.begin(), buffer.begin() + n);
     buffer.resize(buffer.size() * 2);
   }
   return {};

@@ -1,6 +1,6 @@
 // Files of the operating system: open for reading, create or replace for
 // writing, existence, deletion. Paths are UTF-8 byte strings (on Windows they
-// reach the system's 8-bit file functions in the ANSI code page).
+// reach the system's wide file functions as UTF-16).
 #pragma once
 
 #include <cstddef>

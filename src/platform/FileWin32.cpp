@@ -1,20 +1,18 @@
-// Win32 side of the file layer. Paths arrive as UTF-8 and reach the 8-bit
-// (ANSI) file functions in the system's ANSI code page.
+// Win32 side of the file layer. Paths arrive as UTF-8 and reach the wide
+// file functions as UTF-16, so names outside the ANSI code page reach the file
+// system unchanged.
 #include "platform/File.h"
-#include "platform/CodePage.h"
+#include "platform/WideText.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
 #include "runtime/Exception.h"
-#include "runtime/UString.h"
 
 namespace zdl {
 
 namespace {
-
-std::string ansiPath(const std::string& path) { return toAnsi(fromUtf8(path)); }
 
 HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
 
@@ -26,7 +24,7 @@ std::string systemErrorText(DWORD code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string text;
-  if (n > 0 && buffer) text = toUtf8(std::u16string_view(reinterpret_cast<char16_t*>(buffer), n));
+  if (n > 0 && buffer) text = fromWide(std::wstring_view(buffer, n));
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
     text.pop_back();
@@ -37,28 +35,28 @@ std::string systemErrorText(DWORD code) {
 }  // namespace
 
 std::string fullPath(const std::string& path) {
-  const std::string ansi = ansiPath(path);
-  std::string buffer(MAX_PATH, '\0');
+  const std::wstring wide = toWide(path);
+  std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetFullPathNameA(ansi.c_str(), static_cast<DWORD>(buffer.size()),
+    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()),
                                      buffer.data(), nullptr);
     if (n == 0) return path;
     if (n < buffer.size()) {
       buffer.resize(n);
-      return toUtf8(fromAnsi(buffer));
+      return fromWide(buffer);
     }
     buffer.resize(n);  // n counts the terminating zero here
   }
 }
 
 File::File(const std::string& path, Mode mode) {
-  const std::string ansi = ansiPath(path);
+  const std::wstring wide = toWide(path);
   // Share mode 0: no other process may open the file while it is open here.
   const HANDLE h =
       mode == Mode::Read
-          ? CreateFileA(ansi.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+          ? CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr)
-          : CreateFileA(ansi.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+          : CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
@@ -120,10 +118,10 @@ std::int64_t File::size() const {
 }
 
 bool fileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(ansiPath(path).c_str());
+  const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool deleteFile(const std::string& path) { return DeleteFileA(ansiPath(path).c_str()) != 0; }
+bool deleteFile(const std::string& path) { return DeleteFileW(toWide(path).c_str()) != 0; }
 
 }  // namespace zdl

@@ -2,7 +2,6 @@
 // local namespace, created with default security. The process also records
 // what it created, so that listKernelObjects can tell its own objects.
 #include "platform/KernelObjects.h"
-#include "platform/CodePage.h"
 
 #include <windows.h>
 
@@ -30,6 +29,9 @@ Registry& registry() {
   return r;
 }
 
+// The zero-terminated name the wide calls take.
+std::wstring wideName(std::u16string_view name) { return std::wstring(name.begin(), name.end()); }
+
 // Records a handle the system gave for info's name. A second creation of a
 // name in this process returns the reference of the first, as on POSIX.
 KernelHandle record(const KernelObjectInfo& info, HANDLE h) {
@@ -51,12 +53,12 @@ KernelHandle createNamedEvent(std::u16string_view name, bool manualReset, bool i
   // When the name exists the system opens that object and ignores the states;
   // a name held by a mutex gives no handle.
   const HANDLE h =
-      CreateEventA(nullptr, manualReset, initiallySignalled, toAnsi(name).c_str());
+      CreateEventW(nullptr, manualReset, initiallySignalled, wideName(name).c_str());
   return record({UString(name), KernelObjectKind::Event, manualReset, initiallySignalled}, h);
 }
 
 KernelHandle createNamedMutex(std::u16string_view name, bool initiallyOwned) {
-  const HANDLE h = CreateMutexA(nullptr, initiallyOwned, toAnsi(name).c_str());
+  const HANDLE h = CreateMutexW(nullptr, initiallyOwned, wideName(name).c_str());
   return record({UString(name), KernelObjectKind::Mutex, false, initiallyOwned}, h);
 }
 

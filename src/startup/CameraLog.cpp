@@ -12,8 +12,9 @@ void removeStaleCameraLog(std::u16string_view directory) {
   // working directory is not ours to delete.
   if (directory.empty()) return;
   const UString log = UString(directory) + u"Vimba.log";
-  // Formed in the 8-bit code page, a path with characters outside it names no
-  // existing file.
+  // The path goes through the 8-bit code page, as an 8-bit file call would
+  // take it: a path with characters outside that code page names no existing
+  // file, and no look-alike stands in for them.
   if (!representableInAnsi(log)) return;
   const std::string path = toUtf8(fromAnsi(toAnsi(log)));
   if (fileExists(path)) deleteFile(path);

@@ -11,12 +11,12 @@
 namespace zdl::test {
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(nativePath(path), std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
 void writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream f(path, std::ios::binary);
+  std::ofstream f(nativePath(path), std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 

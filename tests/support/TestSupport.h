@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,15 @@ struct RunResult {
   std::string err;
 };
 
-// Runs program with args, feeding input on stdin; waits for it to end.
+// Runs program with args (UTF-8), feeding input on stdin; waits for it to end.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input = "", const std::string& workDir = "");
 
+// The file-system path of a UTF-8 path: its bytes on POSIX, its UTF-16 form on
+// Windows (where a std::string path would go through the ANSI code page).
+std::filesystem::path nativePath(const std::string& utf8);
+
+// Paths are UTF-8.
 std::vector<std::uint8_t> readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // zlib-compresses bytes (zlib format, given level).

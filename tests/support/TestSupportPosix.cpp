@@ -14,6 +14,8 @@
 
 namespace zdl::test {
 
+std::filesystem::path nativePath(const std::string& utf8) { return std::filesystem::path(utf8); }
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "zdltest-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

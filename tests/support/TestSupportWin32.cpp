@@ -32,10 +32,19 @@ std::string quoteArgument(const std::string& arg) {
   return out;
 }
 
-std::string absolute(const std::string& path) {
-  char buffer[MAX_PATH * 4];
-  const DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                    nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::wstring absolute(const std::wstring& path) {
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 4, buffer, nullptr);
+  return n > 0 && n < MAX_PATH * 4 ? std::wstring(buffer, n) : path;
 }
 
 // Both ends of an anonymous pipe; the child's end is inheritable.
@@ -59,6 +68,8 @@ void drain(HANDLE h, std::string& into) {
 }
 
 }  // namespace
+
+std::filesystem::path nativePath(const std::string& utf8) { return std::filesystem::path(wide(utf8)); }
 
 TempDir::TempDir() {
   char base[MAX_PATH + 1];
@@ -87,14 +98,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   // The program's own argv[0] is the path as given, as from a command prompt;
   // the file started is that path made absolute, with ".exe" when it has no
   // extension.
-  std::string exe = absolute(program);
-  const std::size_t name = exe.find_last_of("\\/:");
-  if (exe.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos) exe += ".exe";
+  // Started through the wide call, so that arguments outside the ANSI code
+  // page reach the program unchanged.
+  std::wstring exe = absolute(wide(program));
+  const std::size_t name = exe.find_last_of(L"\\/:");
+  if (exe.find(L'.', name == std::wstring::npos ? 0 : name + 1) == std::wstring::npos) exe += L".exe";
   std::string commandLine = quoteArgument(program);
   for (const auto& a : args) commandLine += " " + quoteArgument(a);
+  std::wstring wideCommandLine = wide(commandLine);
+  const std::wstring wideWorkDir = wide(workDir);
 
   Pipe in = makePipe(true), out = makePipe(false), err = makePipe(false);
-  STARTUPINFOA si{};
+  STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = in.read;
@@ -102,8 +117,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   si.hStdError = err.write;
   PROCESS_INFORMATION pi{};
   const BOOL started =
-      CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                     nullptr, workDir.empty() ? nullptr : workDir.c_str(), &si, &pi);
+      CreateProcessW(exe.c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                     nullptr, workDir.empty() ? nullptr : wideWorkDir.c_str(), &si, &pi);
   // The child holds its own copies of its ends now.
   CloseHandle(in.read);
   CloseHandle(out.write);
@@ -113,7 +128,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     CloseHandle(in.write);
     CloseHandle(out.read);
     CloseHandle(err.read);
-    r.err = "CreateProcessA failed for " + exe;
+    r.err = "CreateProcessW failed for " + program;
     return r;
   }
   std::thread outReader(drain, out.read, std::ref(r.out));

@@ -1,6 +1,7 @@
 // Runs the built zdl2tiff.exe: console texts with CR LF line ends, the
 // directory mode over upper-case names, the failure text on standard error in
-// the console's OEM code page, and the camera log beside the executable.
+// the console's OEM code page, the camera log beside the executable, and
+// files, folders and the executable named outside the ANSI code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "runtime/UString.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
@@ -123,6 +125,57 @@ TEST(DriverProcessWin32, DirectoryModeConvertsUpperCaseNamesMatchedByTheMask) {
     EXPECT_TRUE(fs::exists(dir + "\\" + tif)) << tif;
 }
 
+// The entries of dir (UTF-8), sorted.
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(test::nativePath(dir))) {
+    const std::wstring name = e.path().filename().wstring();
+    names.push_back(toUtf8(std::u16string(name.begin(), name.end())));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DriverProcessWin32, FilesAndFoldersNamedOutsideTheAnsiCodePageConvert) {
+  test::TempDir tmp;
+  const std::string root = backslashed(tmp.path());
+  generate(root + "\\plain.zdl", {"--records", "1"});
+  ASSERT_EQ(run({root + "\\plain.zdl"}).status, 0);
+  const Bytes measurement = test::readFileBytes(root + "\\plain.zdl");
+  const Bytes tiff = test::readFileBytes(root + "\\plain.tif");
+  ASSERT_FALSE(tiff.empty());
+  struct Case {
+    const char* folder;
+    const char* file;
+    bool folderMode;  // the folder is the argument, else the file
+    const char* tif;
+  };
+  // One Greek and one CJK name each as the file argument and as the folder
+  // argument; the spaces need quoting on the command line.
+  const Case cases[] = {
+      {"greek file", "Φύλλο ένα.zdl", false, "Φύλλο ένα.tif"},
+      {"cjk file", "叶片.zdl", false, "叶片.tif"},
+      {"Μετρήσεις 2024", "φύλλο.zdl", true, "φύλλο.tif"},
+      {"測定データ", "葉.zdl", true, "葉.tif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string dir = root + "\\" + c.folder;
+    fs::create_directory(test::nativePath(dir));
+    test::writeFileBytes(dir + "\\" + c.file, measurement);
+    const auto r = run({c.folderMode ? dir : dir + "\\" + c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kBanner + "1 files converted.\r\n");
+    EXPECT_EQ(r.err, "");
+    // The TIFF lies beside the file under the name cut from it, and nothing
+    // else was written there.
+    std::vector<std::string> expected = {c.file, c.tif};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(dir), expected);
+    EXPECT_EQ(test::readFileBytes(dir + "\\" + c.tif), tiff);
+  }
+}
+
 TEST(DriverProcessWin32, BadInputEndsTheRunWithTheFailureTextInTheOemCodePage) {
   const UINT oem = GetOEMCP();
   if (oem != 437 && oem != 850) GTEST_SKIP() << "cases written for OEM code page 437 or 850";
@@ -203,6 +256,29 @@ TEST(DriverProcessWin32, FileOpenElsewhereCannotBeOpened) {
   EXPECT_EQ(r.status, 1);
   const std::string expected = "Datei " + path + " kann nicht ge\x94" "ffnet werden. ";
   EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+}
+
+// An executable whose directory and name lie outside the ANSI code page: the
+// failure text names the module as the wide module path gives it, and the
+// camera log, whose path goes through the 8-bit code page, is not reached.
+TEST(DriverProcessWin32, ExecutableNamedOutsideTheAnsiCodePage) {
+  if (GetOEMCP() != 437) GTEST_SKIP() << "written for OEM code page 437, which has capital omega";
+  test::TempDir tmp;
+  const std::string bin = backslashed(tmp.path()) + "\\Ωμέγα";
+  fs::create_directory(test::nativePath(bin));
+  const std::string exe = bin + "\\zdl2tiff-Ω.exe";
+  fs::copy_file(backslashed(ZDL2TIFF_PATH), test::nativePath(exe));
+  test::writeFileBytes(bin + "\\Vimba.log", {'x'});
+  test::writeFileBytes(bin + "\\bad.zdl", {'x'});
+
+  const auto r = test::runProgram(exe, {bin + "\\bad.zdl"});
+
+  EXPECT_EQ(r.out, kBanner);
+  EXPECT_EQ(r.status, 1);
+  // Capital omega is 0xEA in OEM code page 437.
+  const std::string head = "Exception EReadError in Modul zdl2tiff-\xEA.exe bei ";
+  EXPECT_EQ(r.err.substr(0, head.size()), head) << r.err;
+  EXPECT_TRUE(fs::exists(test::nativePath(bin + "\\Vimba.log")));
 }
 
 TEST(DriverProcessWin32, CameraLogBesideTheExecutableGoesBeforeTheUsageText) {

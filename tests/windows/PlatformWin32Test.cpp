@@ -173,6 +173,61 @@ TEST(FileWin32, FailuresCarryTheSystemsText) {
   }
 }
 
+// Names outside the ANSI code page (Greek, Cyrillic, CJK): every file call
+// takes and gives them unchanged, in UTF-8.
+TEST(FileWin32, NamesOutsideTheAnsiCodePageReachTheFileSystemUnchanged) {
+  struct Case {
+    const char* folder;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Μετρήσεις", "Φύλλο.zdl"},
+      {"測定", "叶片.xzdl"},
+      {"Данные 1", "Лист.zdl"},
+  };
+  test::TempDir tmp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string dir = backslashed(tmp.path()) + "\\" + c.folder;
+    const std::string path = dir + "\\" + c.file;
+    std::filesystem::create_directory(test::nativePath(dir));
+    EXPECT_TRUE(isVisibleDirectory(dir));
+    EXPECT_FALSE(fileExists(path));
+    {
+      File created(path, File::Mode::Create);
+      const std::uint8_t bytes[] = {1, 2, 3};
+      EXPECT_EQ(created.write(bytes, sizeof bytes), sizeof bytes);
+    }
+    // The file system holds exactly that name, no substitute for it.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(test::nativePath(dir))) {
+      const std::wstring name = e.path().filename().wstring();
+      names.push_back(toUtf8(std::u16string(name.begin(), name.end())));
+    }
+    EXPECT_EQ(names, std::vector<std::string>{c.file});
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_FALSE(isVisibleDirectory(path));
+    EXPECT_EQ(fullPath(path), path);
+    {
+      File reading(path, File::Mode::Read);
+      std::uint8_t back[4] = {};
+      EXPECT_EQ(reading.read(back, sizeof back), 3u);
+      EXPECT_EQ(back[2], 3);
+    }
+    EXPECT_EQ(listMeasurementFiles(dir), std::vector<std::string>{path});
+    const std::string missing = dir + "\\" + c.folder + ".zdl";
+    try {
+      File f(missing, File::Mode::Read);
+      ADD_FAILURE() << "a missing file was opened";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(std::string(e.what()), "Datei " + missing + " kann nicht geöffnet werden. " +
+                                           systemText(ERROR_FILE_NOT_FOUND));
+    }
+    EXPECT_TRUE(deleteFile(path));
+    EXPECT_FALSE(std::filesystem::exists(test::nativePath(path)));
+  }
+}
+
 TEST(UStringWin32, EightBitItemsUseTheAnsiCodePage) {
   if (GetACP() != 1252) GTEST_SKIP() << "cases written for code page 1252, this is " << GetACP();
   struct Case {
@@ -277,11 +332,11 @@ TEST(CameraLogWin32, DeletedOnlyWhereTheAnsiPathReaches) {
 }
 
 TEST(ExePathWin32, ExecutablePathIsTheModulesFileName) {
-  char buffer[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
   ASSERT_GT(n, 0u);
   const UString path = executablePath();
-  EXPECT_EQ(path, fromAnsi(std::string(buffer, n)));
+  EXPECT_EQ(path, UString(buffer, buffer + n));
   EXPECT_EQ(path.substr(path.size() - 16), u"test_windows.exe");
   const UString dir = executableDirectory();
   EXPECT_EQ(dir, path.substr(0, path.size() - 16));
