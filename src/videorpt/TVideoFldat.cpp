@@ -61,14 +61,24 @@ void TVideoFldat_eSP::loadFromStream8(Stream& S) {
   readFrame8(S, data.FmStrFrame);
 }
 
-void TVideoFldat_eSP::saveToStream(Stream& S) {
+void TVideoFldat::saveHeadESP(Stream& S) {
   TFldat::saveToStream(S);
   ItemWriter w(S);
   w.writeInteger(data.No);
   w.writeInteger(data.PAR);
   for (double v : data.FmStr_corr) w.writeFloat(v);
+}
+
+void TVideoFldat_eSP::saveToStream(Stream& S) {
+  saveHeadESP(S);
   writeFrame16(S, data.FoStrFrame);
   writeFrame16(S, data.FmStrFrame);
+}
+
+void TVideoFldat_eSP::saveToStream8(Stream& S) {
+  saveHeadESP(S);
+  writeFrame8(S, data.FoStrFrame);
+  writeFrame8(S, data.FmStrFrame);
 }
 
 void TVideoFldat_old::loadFromStream(Stream& S) {

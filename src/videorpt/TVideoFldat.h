@@ -43,6 +43,9 @@ class TVideoFldat : public TFldat {
   // The items after the date and time: No, PAR and the layout's floats.
   void loadItemsESP(Stream& S);
   void loadItemsOld(Stream& S);
+  // The date, the time and the items of the newer layout: No, PAR and the
+  // FmStr_corr slots.
+  void saveHeadESP(Stream& S);
 };
 
 // Records of files of version 253 and above: FmStr_corr slots as items, frames
@@ -55,6 +58,10 @@ class TVideoFldat_eSP : public TVideoFldat {
   void saveToStream(Stream& S) override;
   // 8-bit frames widened without scaling.
   void loadFromStream8(Stream& S);
+  // The layout loadFromStream8 reads: the same items, then the frames
+  // narrowed to 8 bits. ERangeError at a value above 255, after the items
+  // were written. Absent frames are written as zeros.
+  void saveToStream8(Stream& S);
 };
 
 // Records of files below version 253: 16 groups of FoStr, FmStr, Yield, NPQ

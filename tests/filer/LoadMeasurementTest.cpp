@@ -14,7 +14,6 @@
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
-#include "videorpt/FrameIO.h"
 #include "support/Failure.h"
 
 namespace zdl {
@@ -68,17 +67,8 @@ Bytes content(const std::u16string& version, bool wide, int records,
     if (esp) r->data.FmStr_corr[0] = 0.0;
     r->data.FoStrFrame = uniformFrame(static_cast<std::uint16_t>(10 + i));
     r->data.FmStrFrame = uniformFrame(static_cast<std::uint16_t>(20 + i));
-    if (!esp || wide) {
-      r->saveToStream(s);
-    } else {
-      r->TFldat::saveToStream(s);
-      ItemWriter w(s);
-      w.writeInteger(r->data.No);
-      w.writeInteger(r->data.PAR);
-      for (double v : r->data.FmStr_corr) w.writeFloat(v);
-      writeFrame8(s, r->data.FoStrFrame);
-      writeFrame8(s, r->data.FmStrFrame);
-    }
+    if (esp && !wide) static_cast<TVideoFldat_eSP&>(*r).saveToStream8(s);
+    else r->saveToStream(s);
   }
   return s.bytes();
 }

@@ -85,17 +85,17 @@ std::vector<std::uint8_t> bomb(const BombCase& c, std::size_t* inflatedSize) {
   if (c.sixteenBit) header.saveToStream(out);
   else header.saveToStream8(out);
   const bool old = std::string(c.version) == "2.52";
-  const std::size_t frameBytes = (c.sixteenBit && !old) ? kFrame16Bytes : kFrame8Bytes;
-  const std::vector<std::uint8_t> zeros(frameBytes, 0);
   for (int r = 0; r < c.records; ++r) {
-    ItemWriter items(out);
-    items.writeString(u"12.12.26");
-    items.writeString(u"10:00:00");
-    items.writeInteger(r + 1);
-    items.writeInteger(100);
-    for (int k = 0; k < (old ? 64 : 101); ++k) items.writeFloat(old ? 0.0 : -1.0);
-    out.writeBuffer(zeros.data(), zeros.size());
-    out.writeBuffer(zeros.data(), zeros.size());
+    // Frames absent: each is written as zeros.
+    TVideoFldat_old oldRecord;
+    TVideoFldat_eSP espRecord;
+    TVideoFldat& rec = old ? static_cast<TVideoFldat&>(oldRecord) : espRecord;
+    rec.Date = u"12.12.26";
+    rec.Time = u"10:00:00";
+    rec.data.No = r + 1;
+    rec.data.PAR = 100;
+    if (!old && !c.sixteenBit) espRecord.saveToStream8(out);
+    else rec.saveToStream(out);
   }
   *inflatedSize = out.bytes().size();
   return test::zlibCompress(out.bytes(), 9);

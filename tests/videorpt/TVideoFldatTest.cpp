@@ -10,9 +10,7 @@
 #include <string>
 
 #include "runtime/Exception.h"
-#include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
-#include "videorpt/FrameIO.h"
 #include "support/Failure.h"
 
 namespace zdl {
@@ -69,21 +67,6 @@ constexpr std::int64_t kNoParBytes = 5;
 // One float item: type byte and 10 bytes.
 constexpr std::int64_t kFloatBytes = 11;
 
-// A newer record of an 8-bit file: the same items and 8-bit frames (the model
-// has no save operation for it).
-void saveESP8(const TVideoFldat& r, Stream& s) {
-  TFldat dateTime;
-  dateTime.Date = r.Date;
-  dateTime.Time = r.Time;
-  dateTime.saveToStream(s);
-  ItemWriter w(s);
-  w.writeInteger(r.data.No);
-  w.writeInteger(r.data.PAR);
-  for (double v : r.data.FmStr_corr) w.writeFloat(v);
-  writeFrame8(s, r.data.FoStrFrame);
-  writeFrame8(s, r.data.FmStrFrame);
-}
-
 TEST(TVideoFldatTest, NewRecordHasNoCorrectionNoFramesAndTheEtrFactor) {
   TVideoFldat_eSP r;
   EXPECT_EQ(r.PAR(), 0);
@@ -130,7 +113,7 @@ TEST(TVideoFldatTest, ESPEightBitLoadWidensAndLeavesValue307200) {
   auto r = filledRecord<TVideoFldat_eSP>(256);
   r->data.FoStrFrame[640 * 100 + 3] = 200;
   MemoryStream s;
-  saveESP8(*r, s);
+  r->saveToStream8(s);
   const std::int64_t end = dateTimeBytes() + kNoParBytes + 101 * kFloatBytes + 2 * 307201;
   ASSERT_EQ(s.size(), end);
   s.bytes().push_back(0xAA);
@@ -193,6 +176,28 @@ TEST(TVideoFldatTest, OldSaveFailsAtAValueAbove255AfterTheItems) {
   EXPECT_EQ(s.size(), dateTimeBytes() + kNoParBytes + 64 * kFloatBytes + 307201);
 }
 
+TEST(TVideoFldatTest, ESPEightBitSaveFailsAtAValueAbove255AfterTheItems) {
+  auto r = filledRecord<TVideoFldat_eSP>(256);
+  r->data.FoStrFrame[kFramePixels - 1] = 256;
+  MemoryStream s;
+  EXPECT_EQ(failureOf([&] { r->saveToStream8(s); }), "ERangeError: Fehler bei Bereichsprüfung");
+  EXPECT_EQ(s.size(), dateTimeBytes() + kNoParBytes + 101 * kFloatBytes);
+}
+
+TEST(TVideoFldatTest, ESPEightBitSaveWritesAbsentFramesAsZeros) {
+  TVideoFldat_eSP r;
+  r.data.No = 9;
+  r.data.PAR = 1250;
+  r.Date = u"12.12.26";
+  r.Time = u"10:01:00";
+  MemoryStream s;
+  r.saveToStream8(s);
+  ASSERT_EQ(s.size(), dateTimeBytes() + kNoParBytes + 101 * kFloatBytes + 2 * 307201);
+  for (std::size_t n = s.bytes().size() - 2 * 307201; n < s.bytes().size(); ++n)
+    ASSERT_EQ(s.bytes()[n], 0) << n;
+  EXPECT_EQ(r.data.FoStrFrame, nullptr);
+}
+
 TEST(TVideoFldatTest, DataEndingInsideAFrameFailsAtOnce) {
   // The record is the last thing on the stream: no later item would notice.
   enum Layout { ESP16, ESP8, Old };
@@ -213,7 +218,7 @@ TEST(TVideoFldatTest, DataEndingInsideAFrameFailsAtOnce) {
     SCOPED_TRACE(c.name);
     MemoryStream s;
     if (c.layout == ESP16) filledRecord<TVideoFldat_eSP>(1024)->saveToStream(s);
-    else if (c.layout == ESP8) saveESP8(*filledRecord<TVideoFldat_eSP>(256), s);
+    else if (c.layout == ESP8) filledRecord<TVideoFldat_eSP>(256)->saveToStream8(s);
     else filledRecord<TVideoFldat_old>(256)->saveToStream(s);
     s.bytes().resize(s.bytes().size() - c.cut);
     s.seek(0);

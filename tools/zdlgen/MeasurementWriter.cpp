@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "DeflateFileStream.h"
 #include "FrameSynth.h"
 #include "filer/LoadMeasurement.h"
 #include "filer/Preamble.h"
 #include "stream/ItemWriter.h"
-#include "videorpt/FrameIO.h"
 #include "videorpt/TVideoFldat.h"
 #include "videorpt/TVideoHeader.h"
 
@@ -77,28 +77,23 @@ void writeMeasurement(const GeneratorOptions& o) {
   for (int i = 0; i < o.records; ++i) {
     const double light = std::min(1.0, parOf(o, i) / 1000.0);
     std::unique_ptr<TVideoFldat> rec;
-    if (version < kFirstESPVersion) rec = std::make_unique<TVideoFldat_old>();
-    else rec = std::make_unique<TVideoFldat_eSP>();
+    TVideoFldat_eSP* esp = nullptr;
+    if (version < kFirstESPVersion) {
+      rec = std::make_unique<TVideoFldat_old>();
+    } else {
+      auto r = std::make_unique<TVideoFldat_eSP>();
+      esp = r.get();
+      rec = std::move(r);
+    }
     rec->Date = header.Date;
     rec->Time = minutesLater(o.time, i + 1);
     rec->data.No = i + 1;
     rec->data.PAR = parOf(o, i);
-    if (version >= kFirstESPVersion) rec->data.FmStr_corr.fill(o.fmCorr);
+    if (esp) rec->data.FmStr_corr.fill(o.fmCorr);
     rec->data.FoStrFrame = frame(0.03, 0.20 + 0.10 * light, o.uF, recordMax);
     rec->data.FmStrFrame = frame(0.03, 0.80 - 0.35 * light, o.uFmp, recordMax);
-    if (version < kFirstESPVersion || wide) {
-      rec->saveToStream(out);
-    } else {
-      // Records of 8-bit files of the newer versions have no save operation
-      // in the model: the same items, then the frames narrowed to bytes.
-      rec->TFldat::saveToStream(out);
-      ItemWriter w(out);
-      w.writeInteger(rec->data.No);
-      w.writeInteger(rec->data.PAR);
-      for (double v : rec->data.FmStr_corr) w.writeFloat(v);
-      writeFrame8(out, rec->data.FoStrFrame);
-      writeFrame8(out, rec->data.FmStrFrame);
-    }
+    if (esp && !wide) esp->saveToStream8(out);
+    else rec->saveToStream(out);
   }
   out.finish();
 }
