@@ -37,9 +37,14 @@ class TFluSet {
   // header), then Fset's data_changed and SetTyp := this set's. Markers and
   // records are not copied.
   virtual void copyTo(TFluSet& Fset) const;
-  // No implementation at this level: EAbstractError "Abstrakter Fehler".
-  virtual void apply_Fs_Factor(double c);
-  virtual void apply_F_Factor(double c);
+
+  // The factor operations have no implementation here or in TFRptSet: a call
+  // through a base reference fails with EAbstractError "Abstrakter Fehler",
+  // whatever the set is. They are not virtual: the imaging set's operations
+  // of the same names are separate ones, reached only through a TVideoRptSet
+  // reference (a virtual here would make them overrides).
+  void apply_Fs_Factor(double c);
+  void apply_F_Factor(double c);
 
   // The header's reset(keepFoFm) when there is a header; data_changed := false.
   void reset(bool keepFoFm);

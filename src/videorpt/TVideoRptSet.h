@@ -95,8 +95,9 @@ class TVideoRptSet : public TFRptSet {
   // records.
   double MaxETR() const;
 
-  // Intensity factors. These have the signature of the base's abstract
-  // factor operations and so take their place.
+  // Intensity factors. apply_Fs_Factor and apply_F_Factor are the set's own
+  // operations: they hide the base's abstract ones of the same names, so a
+  // call through a TFluSet or TFRptSet reference fails with EAbstractError.
 
   // Scales every record's Fm' frame by c / the header's savedFm_Factor after
   // restoring the unscaled frames (kept in savedFmStrFrame), so factors never
@@ -104,9 +105,9 @@ class TVideoRptSet : public TFRptSet {
   // record. Nothing without a header. A stored
   // factor of 0 gives no scale: EZeroDivide before anything changes; any
   // other scale that is not finite ERangeError, also before anything changes.
-  void apply_Fs_Factor(double c) override;
+  void apply_Fs_Factor(double c);
   // The same for the F frames with savedFo_Factor and savedFoStrFrame.
-  void apply_F_Factor(double c) override;
+  void apply_F_Factor(double c);
   // Restores the Fm' frames from their saved copies (which stay), the
   // header's Fm frame from savedFmFrame, applied_Fm_factor := savedFm_Factor,
   // and recomputes every record. Nothing without a header.
@@ -134,6 +135,21 @@ class TVideoRptSet : public TFRptSet {
   // a result outside 0..65535 (the values before it are scaled). Nothing for
   // an absent frame.
   static void scaleFrame(const pbildfeld& frame, double x);
+  // What one intensity factor works on: the header's stored factor, the
+  // set's applied factor, the header's frame and its saved copy, the
+  // records' frame and its saved copy.
+  struct FactorFields {
+    double TVideoHeader::*stored;
+    double TVideoRptSet::*applied;
+    pbildfeld TVideoHeader::*headerFrame;
+    pbildfeld TVideoHeader::*savedHeaderFrame;
+    pbildfeld VideoDataRec::*frame;
+    pbildfeld VideoDataRec::*savedFrame;
+  };
+  static const FactorFields kFmFactor;  // Fm': savedFm_Factor, FmStrFrame
+  static const FactorFields kFFactor;   // F: savedFo_Factor, FoStrFrame
+  void applyFactor(const FactorFields& f, double c);
+  void undoFactor(const FactorFields& f);
   void renumberRanges();
   // Record i, which must be there (ERangeError otherwise).
   TVideoFldat& recordAt(std::int32_t i) const;

@@ -42,66 +42,51 @@ void TVideoRptSet::scaleFrame(const pbildfeld& frame, double x) {
   }
 }
 
-void TVideoRptSet::apply_Fs_Factor(double c) {
+const TVideoRptSet::FactorFields TVideoRptSet::kFmFactor{
+    &TVideoHeader::savedFm_Factor, &TVideoRptSet::applied_Fm_factor, &TVideoHeader::FmFrame,
+    &TVideoHeader::savedFmFrame,   &VideoDataRec::FmStrFrame,         &VideoDataRec::savedFmStrFrame};
+
+const TVideoRptSet::FactorFields TVideoRptSet::kFFactor{
+    &TVideoHeader::savedFo_Factor, &TVideoRptSet::applied_F_factor, &TVideoHeader::FoFrame,
+    &TVideoHeader::savedFoFrame,   &VideoDataRec::FoStrFrame,        &VideoDataRec::savedFoStrFrame};
+
+void TVideoRptSet::applyFactor(const FactorFields& f, double c) {
   TVideoHeader* const hdr = videoHeader();
   if (!hdr) return;
-  const double x = factorScale(c, hdr->savedFm_Factor);
-  undo_Fm_Factor();
-  applied_Fm_factor = c;
+  const double x = factorScale(c, hdr->*f.stored);
+  undoFactor(f);
+  this->*f.applied = c;
   const std::int32_t n = Anzahl();
   std::unordered_set<const std::uint16_t*> scaled;
   for (std::int32_t i = 1; i <= n; ++i) {
     VideoDataRec& d = recordAt(i).data;
-    if (!firstVisit(scaled, d.FmStrFrame)) continue;
-    if (!d.savedFmStrFrame) d.savedFmStrFrame = newBildfeld();
-    copyFrame(d.FmStrFrame, d.savedFmStrFrame);
-    scaleFrame(d.FmStrFrame, x);
+    if (!firstVisit(scaled, d.*f.frame)) continue;
+    if (!(d.*f.savedFrame)) d.*f.savedFrame = newBildfeld();
+    copyFrame(d.*f.frame, d.*f.savedFrame);
+    scaleFrame(d.*f.frame, x);
   }
   recalcRangesData();
 }
 
-void TVideoRptSet::apply_F_Factor(double c) {
+void TVideoRptSet::undoFactor(const FactorFields& f) {
   TVideoHeader* const hdr = videoHeader();
   if (!hdr) return;
-  const double x = factorScale(c, hdr->savedFo_Factor);
-  undo_F_Factor();
-  applied_F_factor = c;
+  this->*f.applied = hdr->*f.stored;
+  if (hdr->*f.savedHeaderFrame) copyFrame(hdr->*f.savedHeaderFrame, hdr->*f.headerFrame);
   const std::int32_t n = Anzahl();
-  std::unordered_set<const std::uint16_t*> scaled;
   for (std::int32_t i = 1; i <= n; ++i) {
     VideoDataRec& d = recordAt(i).data;
-    if (!firstVisit(scaled, d.FoStrFrame)) continue;
-    if (!d.savedFoStrFrame) d.savedFoStrFrame = newBildfeld();
-    copyFrame(d.FoStrFrame, d.savedFoStrFrame);
-    scaleFrame(d.FoStrFrame, x);
+    if (d.*f.savedFrame) copyFrame(d.*f.savedFrame, d.*f.frame);
   }
   recalcRangesData();
 }
 
-void TVideoRptSet::undo_Fm_Factor() {
-  TVideoHeader* const hdr = videoHeader();
-  if (!hdr) return;
-  applied_Fm_factor = hdr->savedFm_Factor;
-  if (hdr->savedFmFrame) copyFrame(hdr->savedFmFrame, hdr->FmFrame);
-  const std::int32_t n = Anzahl();
-  for (std::int32_t i = 1; i <= n; ++i) {
-    VideoDataRec& d = recordAt(i).data;
-    if (d.savedFmStrFrame) copyFrame(d.savedFmStrFrame, d.FmStrFrame);
-  }
-  recalcRangesData();
-}
+void TVideoRptSet::apply_Fs_Factor(double c) { applyFactor(kFmFactor, c); }
 
-void TVideoRptSet::undo_F_Factor() {
-  TVideoHeader* const hdr = videoHeader();
-  if (!hdr) return;
-  applied_F_factor = hdr->savedFo_Factor;
-  if (hdr->savedFoFrame) copyFrame(hdr->savedFoFrame, hdr->FoFrame);
-  const std::int32_t n = Anzahl();
-  for (std::int32_t i = 1; i <= n; ++i) {
-    VideoDataRec& d = recordAt(i).data;
-    if (d.savedFoStrFrame) copyFrame(d.savedFoStrFrame, d.FoStrFrame);
-  }
-  recalcRangesData();
-}
+void TVideoRptSet::apply_F_Factor(double c) { applyFactor(kFFactor, c); }
+
+void TVideoRptSet::undo_Fm_Factor() { undoFactor(kFmFactor); }
+
+void TVideoRptSet::undo_F_Factor() { undoFactor(kFFactor); }
 
 }  // namespace zdl

@@ -123,6 +123,25 @@ TEST_F(FactorsTest, AFrameSharedByRecordsIsScaledOnce) {
   EXPECT_TRUE(sameFrame(ramp_, set_.record(1)->data.FmStrFrame));
 }
 
+TEST_F(FactorsTest, ThroughABaseReferenceTheFactorsAreAbstractAndChangeNothing) {
+  TFluSet& fluSet = set_;
+  TFRptSet& rptSet = set_;
+  const char* const abstractCall = "EAbstractError: Abstrakter Fehler";
+  EXPECT_EQ(failureOf([&] { fluSet.apply_Fs_Factor(2.0); }), abstractCall);
+  EXPECT_EQ(failureOf([&] { fluSet.apply_F_Factor(2.0); }), abstractCall);
+  EXPECT_EQ(failureOf([&] { rptSet.apply_Fs_Factor(2.0); }), abstractCall);
+  EXPECT_EQ(failureOf([&] { rptSet.apply_F_Factor(2.0); }), abstractCall);
+  EXPECT_EQ(set_.applied_Fm_factor, 1.0);
+  EXPECT_EQ(set_.applied_F_factor, 1.0);
+  for (std::int32_t i = 1; i <= 2; ++i) {
+    const VideoDataRec& d = set_.record(i)->data;
+    EXPECT_TRUE(sameFrame(ramp_, d.FmStrFrame));
+    EXPECT_TRUE(sameFrame(ramp_, d.FoStrFrame));
+    EXPECT_EQ(d.savedFmStrFrame, nullptr);
+    EXPECT_EQ(d.savedFoStrFrame, nullptr);
+  }
+}
+
 TEST(FactorsWithoutHeaderTest, NothingHappens) {
   TVideoRptSet set;
   set.apply_Fs_Factor(2.0);
