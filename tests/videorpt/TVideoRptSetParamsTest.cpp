@@ -131,7 +131,8 @@ TEST_F(ParamsTest, EdgesOfTheWorkedExample) {
     EXPECT_DOUBLE_EQ(d.Y_NPQ[0], c.yNPQ);
     EXPECT_DOUBLE_EQ(rec.ETR(0), c.etr);
   }
-  EXPECT_NEAR(51 * 0.9 * 1000 / M, 44.87, 5e-3);
+  // The PS of PAR 1000 to its two stated decimals, as the set computes it.
+  EXPECT_NEAR(measure(par1000).data.PS[0], 44.87, 5e-3);
 }
 
 TEST_F(ParamsTest, FmStrCorrectionAddsItsSignalToFmPrime) {
