@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,20 @@ class SparseStream : public Stream {
   std::int64_t size_ = 0;
 };
 
+// The outcome of a page that was written completely, the file then holding pages.
+TiffPageOutcome written(std::int32_t pages) {
+  return {TiffPageOutcome::Status::Written, pages};
+}
+
+}  // namespace
+
+void PrintTo(const TiffPageOutcome& o, std::ostream* os) {
+  static const char* const kNames[] = {"Written", "ShortWrite", "NotATiff"};
+  *os << kNames[static_cast<int>(o.status)] << ", " << o.pages << " pages";
+}
+
+namespace {
+
 std::vector<std::uint8_t> saveToMemory(TiffPageList& list, bool& aborting) {
   MemoryStream s;
   SaveToStreamTIFF(list, s, false, aborting);
@@ -299,13 +314,11 @@ TEST(TiffWriterTest, PageByPageWithoutAChainGivesTheSameBytes) {
   const std::vector<Frame> fs = frames(3);
   TiffPageList list = listOf(fs);
   MemoryStream s;
-  bool aborting = false;
   for (std::int32_t k = 0; k < 3; ++k) {
     list.params(k).fTIFF_ImageIndex = k;
     s.seek(0);
-    EXPECT_EQ(WriteTiffPage(s, k > 0, list.page(k), aborting, list.params(k)), k + 1);
+    EXPECT_EQ(WriteTiffPage(s, k > 0, list.page(k), list.params(k)), written(k + 1));
   }
-  EXPECT_FALSE(aborting);
   EXPECT_EQ(s.bytes(), goldenFile(fs));
 }
 
@@ -368,9 +381,8 @@ TEST(TiffWriterTest, AppendIntoAStreamWithoutIIWritesNothing) {
     MemoryStream s(bytes);
     TIOParamsVals params;
     params.fTIFF_ImageIndex = 1;
-    bool aborting = false;
-    EXPECT_EQ(WriteTiffPage(s, true, pageOf(f), aborting, params), 0);
-    EXPECT_TRUE(aborting);
+    EXPECT_EQ(WriteTiffPage(s, true, pageOf(f), params),
+              (TiffPageOutcome{TiffPageOutcome::Status::NotATiff, 0}));
     EXPECT_EQ(s.bytes(), bytes);
   }
 }
@@ -382,9 +394,7 @@ TEST(TiffWriterTest, AppendIgnoresTheVersionAfterII) {
   MemoryStream s(bytes);
   TIOParamsVals params;
   params.fTIFF_ImageIndex = 1;
-  bool aborting = false;
-  EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[1]), aborting, params), 2);
-  EXPECT_FALSE(aborting);
+  EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[1]), params), written(2));
   std::vector<std::uint8_t> expected = goldenFile(fs);
   expected[2] = 0x2B;
   EXPECT_EQ(s.bytes(), expected);
@@ -394,12 +404,11 @@ TEST(TiffWriterTest, ChainReadFromTheStreamIsKeptForLaterPages) {
   const std::vector<Frame> fs = frames(3);
   MemoryStream s(goldenFile({fs[0]}));
   TiffChain chain;
-  bool aborting = false;
   for (std::int32_t k = 1; k < 3; ++k) {
     TIOParamsVals params;
     params.fTIFF_ImageIndex = k;
     s.seek(0);
-    EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[k]), aborting, params, &chain), k + 1);
+    EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[k]), params, &chain), written(k + 1));
     EXPECT_EQ(chain.links.size(), std::size_t(k) + 2);
   }
   EXPECT_EQ(s.bytes(), goldenFile(fs));
@@ -418,16 +427,13 @@ TEST(TiffWriterTest, ImageIndexChoosesWhereTheNewPageJoinsTheChain) {
     for (bool withChain : {false, true}) {
       MemoryStream s;
       TiffChain chain;
-      bool aborting = false;
       for (int k = 0; k < 3; ++k) {
         TIOParamsVals params;
         params.fTIFF_ImageIndex = k < 2 ? k : c.index;
         s.seek(0);
-        EXPECT_EQ(WriteTiffPage(s, k > 0, pageOf(fs[k]), aborting, params,
-                                withChain ? &chain : nullptr),
-                  k + 1);
+        EXPECT_EQ(WriteTiffPage(s, k > 0, pageOf(fs[k]), params, withChain ? &chain : nullptr),
+                  written(k + 1));
       }
-      EXPECT_FALSE(aborting);
       results[withChain] = s.bytes();
       if (withChain) {
         EXPECT_EQ(chain.links.size(), 4u);
@@ -470,15 +476,13 @@ TEST(TiffWriterTest, BadChainsOrIndexesFail) {
     MemoryStream s(c.bytes);
     TIOParamsVals params;
     params.fTIFF_ImageIndex = c.index;
-    bool aborting = false;
     try {
-      WriteTiffPage(s, true, TiffPage(2, 2), aborting, params);
+      WriteTiffPage(s, true, TiffPage(2, 2), params);
       ADD_FAILURE() << c.message;
     } catch (const Exception& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
     EXPECT_EQ(s.bytes(), c.bytes);
-    EXPECT_FALSE(aborting);
   }
 }
 
@@ -558,6 +562,37 @@ TEST(TiffWriterTest, FailedFlushesAbort) {
   }
 }
 
+TEST(TiffWriterTest, AShortWriteIsThePagesOutcomeAndForgetsTheChain) {
+  const std::vector<Frame> fs = frames(2);
+  struct Case {
+    const char* where;
+    std::size_t budget;  // bytes the stream takes
+    bool append;         // onto a complete first page
+  };
+  const std::size_t first = 8 + kBlock;
+  const Case cases[] = {
+      {"placeholder of a first page", 3, false},
+      {"IFD of a first page", 8 + 16 + 614400 + 10, false},
+      {"pixels of an appended page", first + 16 + 999, true},
+      {"link of an appended page", first + kBlock + 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    LimitedStream s(c.budget);
+    TiffChain chain;
+    TIOParamsVals params;
+    if (c.append) {
+      ASSERT_EQ(WriteTiffPage(s, false, pageOf(fs[0]), params, &chain), written(1));
+      s.seek(0);
+      params.fTIFF_ImageIndex = 1;
+    }
+    EXPECT_EQ(WriteTiffPage(s, c.append, pageOf(fs[c.append]), params, &chain),
+              (TiffPageOutcome{TiffPageOutcome::Status::ShortWrite, c.append ? 2 : 1}));
+    EXPECT_EQ(s.writesAfterFailure, 0);
+    EXPECT_TRUE(chain.links.empty());
+  }
+}
+
 TEST(TiffWriterTest, PageThatWouldPass4GiBFailsBeforeWritingAnything) {
   const std::vector<Frame> fs = frames(2);
   struct Case {
@@ -571,15 +606,14 @@ TEST(TiffWriterTest, PageThatWouldPass4GiBFailsBeforeWritingAnything) {
   };
   for (const Case& c : cases) {
     SparseStream s;
-    bool aborting = false;
     TIOParamsVals params;
-    WriteTiffPage(s, false, pageOf(fs[0]), aborting, params);
+    EXPECT_EQ(WriteTiffPage(s, false, pageOf(fs[0]), params), written(1));
     s.setSize(c.end);
     s.seek(0);
     params.fTIFF_ImageIndex = 1;
     if (!c.fits) {
       try {
-        WriteTiffPage(s, true, pageOf(fs[1]), aborting, params);
+        WriteTiffPage(s, true, pageOf(fs[1]), params);
         ADD_FAILURE();
       } catch (const EWriteError& e) {
         EXPECT_STREQ(e.what(),
@@ -590,8 +624,7 @@ TEST(TiffWriterTest, PageThatWouldPass4GiBFailsBeforeWritingAnything) {
       EXPECT_EQ(s.load32(614582), 0u);  // page 0 still ends the chain
       continue;
     }
-    EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[1]), aborting, params), 2);
-    EXPECT_FALSE(aborting);
+    EXPECT_EQ(WriteTiffPage(s, true, pageOf(fs[1]), params), written(2));
     EXPECT_EQ(s.size(), (std::int64_t(1) << 32) - 2);
     const std::uint32_t ifd = static_cast<std::uint32_t>(c.end + 614416);
     EXPECT_EQ(s.load32(614582), ifd);
