@@ -7,6 +7,7 @@
 #include "stream/ItemReader.h"
 #include "stream/ItemWriter.h"
 #include "videorpt/FrameIO.h"
+#include "videorpt/ParameterFormulas.h"
 #include "videorpt/SignalScale.h"
 
 namespace zdl {
@@ -110,14 +111,13 @@ void TVideoFldat::make_FoStr(std::int32_t i, const TBereich& B) {
 
 void TVideoFldat::make_FmStr(std::int32_t i, const TBereich& B) {
   const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
-  data.FmStr[k] = pixelToSignal(B.getBildfeldMean(data.FmStrFrame));
-  if (data.FmStr_corr[k] != -1.0) data.FmStr[k] += data.FmStr_corr[k];
+  data.FmStr[k] = correctedFmStr(pixelToSignal(B.getBildfeldMean(data.FmStrFrame)),
+                                 data.FmStr_corr[k]);
 }
 
 double TVideoFldat::ETR(std::int32_t m) const {
   const std::size_t k = checkedIndex(m, 0, kAoiSlots - 1);
-  if (data.Abs[k] > 0.0) return data.PAR * data.Yield[k] * 0.5 * data.Abs[k];
-  return data.PAR * data.Yield[k] * Video_ETR_Korr;
+  return etrValue(data.PAR, data.Yield[k], data.Abs[k], Video_ETR_Korr);
 }
 
 }  // namespace zdl

@@ -7,6 +7,7 @@
 #include "runtime/Checked.h"
 #include "range/TBereich.h"
 #include "videorpt/FrameIO.h"
+#include "videorpt/ParameterFormulas.h"
 #include "videorpt/SignalScale.h"
 
 namespace zdl {
@@ -162,11 +163,7 @@ double TVideoHeader::max_Fm() const {
 
 double TVideoHeader::get_FvFm(std::int32_t i) const {
   const std::size_t k = checkedIndex(i, 0, kAoiSlots - 1);
-  if (signalToPixel(Fm[k]) <= static_cast<double>(threshold(12))) return 0.0;
-  if (Fm[k] == 0.0) return 0.0;
-  const double d = Fm[k] - Fo[k];
-  if (signalToPixel(d) <= static_cast<double>(threshold(1))) return 0.0;
-  return d / Fm[k];
+  return fvFmValue(Fo[k], Fm[k]);
 }
 
 }  // namespace zdl

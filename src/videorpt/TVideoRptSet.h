@@ -128,8 +128,6 @@ class TVideoRptSet : public TFRptSet {
 
  private:
   void calcRangeValues(TVideoFldat& fldat, std::int32_t No);
-  // Calculated Fo' (pixel units) from Fm', Fm and Fo.
-  static double calcFoStrValue(double Fmp, double Fm, double Fo);
   void calcInhibition(TVideoFldat& fldat) const;
   // Frame values 0..307,199 times x, rounded halves to even; ERangeError at
   // a result outside 0..65535 (the values before it are scaled). Nothing for

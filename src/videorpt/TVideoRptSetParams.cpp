@@ -2,11 +2,8 @@
 // the inhibition, the full recalculation and the settings that drive them.
 #include "videorpt/TVideoRptSet.h"
 
-#include <cmath>
-
-#include "frame/PixelScale.h"
-#include "frame/RoundHalfEven.h"
 #include "runtime/Checked.h"
+#include "videorpt/ParameterFormulas.h"
 #include "videorpt/SignalScale.h"
 
 namespace zdl {
@@ -15,11 +12,6 @@ TVideoFldat& TVideoRptSet::recordAt(std::int32_t i) const {
   TVideoFldat* rec = record(i);
   if (rec == nullptr) throwRangeError();
   return *rec;
-}
-
-double TVideoRptSet::calcFoStrValue(double Fmp, double Fm, double Fo) {
-  const double f = (Fm != 0.0 && Fmp != 0.0) ? (Fm - Fo) / Fm + Fo / Fmp : 0.0;
-  return f > 0.0 ? Fo / f : Fo;
 }
 
 void TVideoRptSet::calcRangeValues(TVideoFldat& fldat, std::int32_t No) {
@@ -31,12 +23,7 @@ void TVideoRptSet::calcRangeValues(TVideoFldat& fldat, std::int32_t No) {
   d.No = No;
   if (RangeList.empty()) return;
 
-  const double M = MaxPixelValue;
-  const double T1 = static_cast<double>(threshold(1));
-  const double T2 = static_cast<double>(threshold(2));
-  const double T5 = static_cast<double>(threshold(5));
-  const double T12 = static_cast<double>(threshold(12));
-  const double T25 = static_cast<double>(threshold(25));
+  const FormulaScale scale = FormulaScale::current();
   const bool hasFm = static_cast<bool>(hdr->FmFrame);
   double h = 1.0;
 
@@ -51,89 +38,34 @@ void TVideoRptSet::calcRangeValues(TVideoFldat& fldat, std::int32_t No) {
       hdr->calc_Fm(slot, A);
       hdr->calc_Fo(slot, A);
     }
-    const double Fo = signalToPixel(hdr->Fo[k]);
-    double Fm = signalToPixel(hdr->Fm[k]);
+    PulseInputs in;
+    in.Fo = signalToPixel(hdr->Fo[k]);
+    in.Fm = signalToPixel(hdr->Fm[k]);
 
     if (SPkorrektur) {
-      // The two ratios have no value while their reference is 0 (or not a
-      // number): that part of the correction is then left out (factor 1),
-      // so no NaN or infinity reaches a stored value.
-      if (k == 0) {
-        h = d.FmStr[0] != 0.0 ? d.FoStr[0] / d.FmStr[0] : 1.0;
-        if (!std::isfinite(h)) h = 1.0;
-      }
+      if (k == 0) h = spFactor(d.FoStr[0], d.FmStr[0]);
       d.FmStr[k] *= h;
-      if (hdr->Fm[0] != 0.0) {
-        const double scaled = hdr->Fo[0] * Fm / hdr->Fm[0];
-        if (std::isfinite(scaled)) Fm = scaled;
-      }
+      in.Fm = spScaledFm(in.Fm, hdr->Fo[0], hdr->Fm[0]);
     }
 
-    const double Fmp = signalToPixel(d.FmStr[k]);
-    const double F = signalToPixel(d.FoStr[k]);
-    const bool same = Fm == Fmp && Fo == F;
+    in.Fmp = signalToPixel(d.FmStr[k]);
+    in.F = signalToPixel(d.FoStr[k]);
+    in.red = A.getBildfeldMean(hdr->RedFrame);
+    in.nir = A.getBildfeldMean(hdr->IRFrame);
+    in.PAR = d.PAR;
+    in.hasFm = hasFm;
 
-    double Y = 0.0;
-    if (!((Fm != 0.0 && Fm <= T12) || Fmp <= T5 || Fmp == 0.0 || Fmp - F <= T1))
-      Y = (Fmp - F) / Fmp * 255.0;
-    d.Yield[k] = Y / 255.0;
-
-    const double R = A.getBildfeldMean(hdr->RedFrame);
-    const double I = A.getBildfeldMean(hdr->IRFrame);
-    d.Abs[k] = (R > 0.0 && I > R && I > 15.0) ? 1.0 - R / I : 0.0;
-
-    double P = 0.0;
-    if (d.Abs[k] > 0.0 && Y != 0.0) P = (Y / 2.0) * d.Abs[k] * d.PAR / M;
-    if (P > MaxPS) P = MaxPS;
-    d.PS[k] = P;
-
-    double v = 0.0;
-    if (hasFm) {
-      if (Fmp <= T5) {
-        v = Fm > T25 ? M : 0.0;
-      } else {
-        const double dd = Fm - Fmp;
-        v = dd <= T2 ? 0.0 : roundHalfEven(dd / Fmp * M / 4.0);
-      }
-    }
-    d.NPQ[k] = v / M;
-
-    const double Fop = calcFoStrValue(Fmp, Fm, Fo);
-    d.calcFoStr[k] = Fop / M;
-
-    v = 0.0;
-    if (hasFm && Fm > T12 && Fm - Fop > 0.0) {
-      const double dd = Fm - Fmp;
-      v = dd <= T2 ? 0.0 : roundHalfEven(dd / (Fm - Fop) * M);
-    }
-    d.qN[k] = v / M;
-
-    v = 0.0;
-    if (hasFm && Fm > T12) {
-      if (Fmp - Fop <= T2) {
-        v = (same && Fm > T25) ? M : 0.0;
-      } else {
-        const double dd = Fmp - F;
-        v = dd <= T2 ? 0.0 : roundHalfEven(dd / (Fmp - Fop) * M);
-      }
-    }
-    d.qP[k] = v / M;
-
-    if (!hasFm || F <= 0.0) d.qL[k] = 0.0;
-    else if (Fop >= F) d.qL[k] = d.qP[k];
-    else d.qL[k] = d.qP[k] * Fop / F;
-
-    if (!hasFm || Fm <= T12 || Fmp <= T5) {
-      d.Y_NO[k] = 1.0;
-    } else {
-      const double S = Fo > 0.0 ? 4.0 * d.NPQ[k] + 1.0 + (Fm / Fo - 1.0) * d.qL[k] : 0.0;
-      d.Y_NO[k] = S > 0.0 ? 1.0 / S : 0.0;
-      if (d.Y_NO[k] > 1.0) d.Y_NO[k] = 1.0;
-    }
-
-    double ynpq = hasFm ? 1.0 - d.Yield[k] - d.Y_NO[k] : 0.0;
-    if (!(ynpq >= 0.0)) ynpq = 0.0;
-    d.Y_NPQ[k] = ynpq;
+    const PulseValues v = pulseValues(scale, in);
+    d.Yield[k] = v.Yield;
+    d.Abs[k] = v.Abs;
+    d.PS[k] = v.PS;
+    d.NPQ[k] = v.NPQ;
+    d.calcFoStr[k] = v.calcFoStr;
+    d.qN[k] = v.qN;
+    d.qP[k] = v.qP;
+    d.qL[k] = v.qL;
+    d.Y_NO[k] = v.Y_NO;
+    d.Y_NPQ[k] = v.Y_NPQ;
   }
 }
 
@@ -142,7 +74,7 @@ void TVideoRptSet::calcInhibition(TVideoFldat& fldat) const {
   const std::int32_t n = Rangecount();
   const double ref = (Y_refNr >= 0 && Y_refNr < n) ? d.Yield[static_cast<std::size_t>(Y_refNr)] : 0.0;
   for (std::int32_t k = 0; k < n; ++k)
-    d.Inh[static_cast<std::size_t>(k)] = ref > 0.0 ? (ref - d.Yield[static_cast<std::size_t>(k)]) / ref : 0.0;
+    d.Inh[static_cast<std::size_t>(k)] = inhibitionValue(ref, d.Yield[static_cast<std::size_t>(k)]);
 }
 
 void TVideoRptSet::calcRangeSet(TVideoFldat& fldata, std::int32_t No) {
