@@ -128,6 +128,43 @@ std::int32_t neighbourhoodMean(const pbildfeld& frame, std::int32_t x, std::int3
   return f[checkedIndex(std::int64_t(y) * width + x, 0, kLastIndex)];
 }
 
+void boxMeanFrame(const pbildfeld& src, const pbildfeld& dst, std::int32_t radius) {
+  if (radius < 0 || radius > 255) throwRangeError();
+  if (!dst) return;
+  if (!src) {
+    std::fill(dst.get(), dst.get() + kFramePixels, std::uint16_t(0));
+    return;
+  }
+  // Column sums of the rows y - radius .. y + radius (clipped), slid down the
+  // frame; each row's box sums then slide along the columns. At most
+  // 511 x 511 values of 65535: 64-bit sums cannot overflow.
+  const std::uint16_t* s = src.get();
+  std::vector<std::uint16_t> out(kFramePixels);
+  std::vector<std::int64_t> column(kW, 0);
+  for (std::int64_t y = 0; y < std::min<std::int64_t>(radius, kH); ++y)
+    for (std::int64_t x = 0; x < kW; ++x) column[x] += s[y * kW + x];
+  for (std::int64_t y = 0; y < kH; ++y) {
+    const std::int64_t add = y + radius;
+    const std::int64_t drop = y - radius - 1;
+    if (add < kH)
+      for (std::int64_t x = 0; x < kW; ++x) column[x] += s[add * kW + x];
+    if (drop >= 0)
+      for (std::int64_t x = 0; x < kW; ++x) column[x] -= s[drop * kW + x];
+    const std::int64_t rows = std::min<std::int64_t>(add, kH - 1) - std::max<std::int64_t>(drop + 1, 0) + 1;
+    std::int64_t sum = 0;
+    for (std::int64_t x = 0; x < std::min<std::int64_t>(radius, kW); ++x) sum += column[x];
+    for (std::int64_t x = 0; x < kW; ++x) {
+      const std::int64_t right = x + radius;
+      const std::int64_t left = x - radius - 1;
+      if (right < kW) sum += column[right];
+      if (left >= 0) sum -= column[left];
+      const std::int64_t cols = std::min<std::int64_t>(right, kW - 1) - std::max<std::int64_t>(left + 1, 0) + 1;
+      out[static_cast<std::size_t>(y * kW + x)] = static_cast<std::uint16_t>(sum / (rows * cols));
+    }
+  }
+  std::copy(out.begin(), out.end(), dst.get());
+}
+
 void calcYieldImage(const pbildfeld& maskFrame, const pbildfeld& F, const pbildfeld& Fm,
                     const pbildfeld& dst, std::int32_t radius) {
   if (!dst) return;

@@ -15,6 +15,14 @@ namespace zdl {
 std::int32_t neighbourhoodMean(const pbildfeld& frame, std::int32_t x, std::int32_t y,
                                std::int32_t radius, std::int32_t width, std::int32_t height);
 
+// The box mean of every pixel of a 640 x 480 frame: dst[y * 640 + x] :=
+// neighbourhoodMean(src, x, y, radius, 640, 480), computed with running sums
+// so that the cost does not grow with the radius. radius must lie in 0..255
+// (ERangeError otherwise). src and dst may be the same frame; an absent src
+// gives zeros, an absent dst is left alone. Values past the 640 x 480 pixels
+// are not touched.
+void boxMeanFrame(const pbildfeld& src, const pbildfeld& dst, std::int32_t radius);
+
 // Writes the effective quantum yield (Fm - F) / Fm of every pixel of a
 // 640 x 480 frame, scaled to 0..MaxPixelValue, into dst: 0 where Fm is too
 // dark or saturated, where the difference is within 1/256 of full scale and,

@@ -95,21 +95,33 @@ double yNPQSlot(bool hasFm, double Yield, double Y_NO) {
   return y >= 0.0 ? y : 0.0;
 }
 
-PulseValues pulseValues(const FormulaScale& s, const PulseInputs& in) {
+PulseValues pulseValues(const FormulaScale& s, const PulseInputs& in, unsigned want) {
+  const bool yNPQ = want & kWantYNPQ;
+  const bool yNO = yNPQ || (want & kWantYNO);
+  const bool qL = yNO || (want & kWantQL);
+  const bool qP = qL || (want & kWantQP);
+  const bool npq = yNO || (want & kWantNPQ);
+  const bool fop = qP || (want & (kWantQN | kWantCalcFoStr));
+  const bool abs = want & (kWantAbs | kWantPS);
+
   PulseValues v;
   const double Y = yield255(s, in.Fm, in.Fmp, in.F);
   v.Yield = Y / 255.0;
-  v.Abs = absorptivity(in.red, in.nir);
-  v.PS = psValue(s, Y, v.Abs, in.PAR);
-  v.NPQ = npqSlot(s, in.hasFm, in.Fm, in.Fmp);
+  if (abs) v.Abs = absorptivity(in.red, in.nir);
+  if (want & kWantPS) v.PS = psValue(s, Y, v.Abs, in.PAR);
+  if (npq) v.NPQ = npqSlot(s, in.hasFm, in.Fm, in.Fmp);
+  if (!fop) return v;
   const double Fop = calcFoStrValue(in.Fmp, in.Fm, in.Fo);
   v.calcFoStr = Fop / s.M;
-  v.qN = qNSlot(s, in.hasFm, in.Fm, in.Fmp, Fop);
+  if (want & kWantQN) v.qN = qNSlot(s, in.hasFm, in.Fm, in.Fmp, Fop);
+  if (!qP) return v;
   const bool same = in.Fm == in.Fmp && in.Fo == in.F;
   v.qP = qPSlot(s, in.hasFm, in.Fm, in.Fmp, in.F, Fop, same);
+  if (!qL) return v;
   v.qL = qLSlot(in.hasFm, v.qP, Fop, in.F);
+  if (!yNO) return v;
   v.Y_NO = yNOSlot(s, in.hasFm, in.Fm, in.Fmp, in.Fo, v.NPQ, v.qL);
-  v.Y_NPQ = yNPQSlot(in.hasFm, v.Yield, v.Y_NO);
+  if (yNPQ) v.Y_NPQ = yNPQSlot(in.hasFm, v.Yield, v.Y_NO);
   return v;
 }
 

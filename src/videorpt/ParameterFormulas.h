@@ -59,8 +59,25 @@ double yNOSlot(const FormulaScale& s, bool hasFm, double Fm, double Fmp, double 
 // 1 - Yield - Y(NO) with an Fm frame, else 0; never negative (NaN gives 0).
 double yNPQSlot(bool hasFm, double Yield, double Y_NO);
 
-// Every slot value of one AOI or pixel, each by the function above.
-PulseValues pulseValues(const FormulaScale& s, const PulseInputs& in);
+// Which of the slot values a caller needs (bits, or-ed together); the values
+// they depend on are computed along with them, the others stay 0.
+enum PulseWant : unsigned {
+  kWantYield = 1u << 0,
+  kWantAbs = 1u << 1,
+  kWantPS = 1u << 2,
+  kWantNPQ = 1u << 3,
+  kWantCalcFoStr = 1u << 4,
+  kWantQN = 1u << 5,
+  kWantQP = 1u << 6,
+  kWantQL = 1u << 7,
+  kWantYNO = 1u << 8,
+  kWantYNPQ = 1u << 9,
+  kWantAll = (1u << 10) - 1,
+};
+
+// The slot values of one AOI or pixel, each by the function above, in the
+// order the record set computes them; the yield is always computed.
+PulseValues pulseValues(const FormulaScale& s, const PulseInputs& in, unsigned want = kWantAll);
 
 // A record's Fm' in signal units: the frame's signal plus the stored
 // correction, unless that is -1.0 (no correction).

@@ -213,5 +213,37 @@ TEST_F(FrameHelpers, CopyFrame) {
   EXPECT_EQ(dst[kFrameValues - 1], 0);  // whole frame copied before the failure
 }
 
+// The whole-frame box mean equals neighbourhoodMean at every pixel, for a
+// noisy frame and radii from 0 to beyond the frame's height.
+TEST_F(FrameHelpers, BoxMeanFrameEqualsNeighbourhoodMeanEverywhere) {
+  pbildfeld src = newBildfeld();
+  std::uint32_t s = 12345;
+  for (std::size_t i = 0; i < kFramePixels; ++i) {
+    s = s * 1103515245u + 12345u;
+    src[i] = static_cast<std::uint16_t>((s >> 8) % 4096);
+  }
+  src[kFramePixels] = 77;
+  for (std::int32_t r : {0, 1, 2, 7, 20, 255}) {
+    SCOPED_TRACE(r);
+    pbildfeld dst = filled(1);
+    dst[kFramePixels] = 3;
+    boxMeanFrame(src, dst, r);
+    for (std::int32_t y = 0; y < kFrameHeight; y += (r > 20 ? 13 : 1))
+      for (std::int32_t x = 0; x < kW; x += (r > 20 ? 11 : 1))
+        ASSERT_EQ(dst[static_cast<std::size_t>(y) * kW + x],
+                  neighbourhoodMean(src, x, y, r, kW, kFrameHeight))
+            << x << "," << y;
+    EXPECT_EQ(dst[kFramePixels], 3);
+  }
+  const std::int32_t expected = neighbourhoodMean(src, 5, 7, 1, kW, kFrameHeight);
+  boxMeanFrame(src, src, 1);  // in place
+  EXPECT_EQ(src[7 * kW + 5], expected);
+  pbildfeld zeros = filled(4);
+  boxMeanFrame(nullptr, zeros, 3);
+  EXPECT_EQ(zeros[100], 0);
+  EXPECT_THROW(boxMeanFrame(src, zeros, -1), ERangeError);
+  EXPECT_THROW(boxMeanFrame(src, zeros, 256), ERangeError);
+}
+
 }  // namespace
 }  // namespace zdl
