@@ -13,10 +13,10 @@ namespace zdl {
 // outside the ANSI code page arrive unchanged.
 std::vector<std::string> programArguments(int argc, char** argv);
 
-// The path of the program file for the failure text, in UTF-8: argv[0] on
-// POSIX; on Windows the module's own file name from the wide call, since
-// argv[0] there is the command as typed (often without directory and ".exe").
-// Empty when unknown.
+// The path of the program file for the failure text, in UTF-8: the running
+// executable's own path (executablePath), not argv[0], which is the command as
+// typed, a symlink's name or whatever `exec -a` gave. argv[0] serves only
+// when the executable's path cannot be found; empty when neither is known.
 std::string programPath(int argc, char** argv);
 
 }  // namespace zdl

@@ -166,6 +166,30 @@ TEST(DriverProcessTest, BadInputEndsTheRunWithTheFailureText) {
   }
 }
 
+TEST(DriverProcessTest, TheFailureTextNamesTheExecutableNotTheCommand) {
+  // Started through a symlink of another name, and under another argv[0].
+  test::TempDir tmp;
+  const std::string bad = tmp.file("bad.zdl");
+  test::writeFileBytes(bad, {});
+  const std::string link = tmp.file("other-name");
+  std::filesystem::create_symlink(ZDL2TIFF_PATH, link);
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"symlink", link, {bad}},
+      {"exec -a", "/bin/bash", {"-c", "exec -a fake-name \"$0\" \"$1\"", ZDL2TIFF_PATH, bad}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = test::runProgram(c.program, c.args);
+    EXPECT_EQ(r.out, kBanner);
+    expectFailure(r, "EReadError", "Stream-Lesefehler.");
+  }
+}
+
 TEST(DriverProcessTest, FileThatCannotBeOpenedEndsTheRun) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   test::TempDir tmp;
