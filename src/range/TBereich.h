@@ -177,8 +177,15 @@ class TBereich {
   std::uint32_t MaxHeight = 480;
 };
 
-// The label text of a value: value / MaxPixelValue with three decimals and a
-// decimal point ("0.700" for 716 at 1023). EZeroDivide when MaxPixelValue is 0.
+// The label text of a value: x / MaxPixelValue in fixed-point notation with
+// three decimals and precision 5, that is rounded to five significant digits
+// where three decimals would keep more ("0.700" for 716 at 1023; 123.4567
+// gives "123.460"), in exponent form ("1.2346E+05") from six integer digits
+// on; decimalSeparator in place of the point. EZeroDivide when MaxPixelValue
+// is 0.
+UString formatLabelValue(double x, char16_t decimalSeparator);
+// The same with the decimal separator of the process's number format
+// (platform/NumberFormat.h).
 UString formatLabelValue(double x);
 
 }  // namespace zdl

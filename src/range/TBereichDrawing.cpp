@@ -4,30 +4,51 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "frame/PixelScale.h"
 #include "frame/RoundHalfEven.h"
 #include "runtime/Checked.h"
 #include "graphics/Raster.h"
+#include "platform/NumberFormat.h"
 #include "range/TBereich.h"
 #include "range/TzoomRec.h"
 
 namespace zdl {
 
-UString formatLabelValue(double x) {
+UString formatLabelValue(double x, char16_t decimalSeparator) {
   if (MaxPixelValue == 0) throw EZeroDivide(kZeroDivideText);
   const double v = x / MaxPixelValue;
+  // Fixed notation of precision 5 with three decimals: one rounding, to three
+  // decimals or to five significant digits, whichever keeps fewer digits, then
+  // zeros up to three decimals. A value of more than five integer digits
+  // after that rounding is written in exponent form with five significant
+  // digits instead.
   char text[64];
-  // Three decimals; values of more than five integer digits switch to
-  // exponent form with five significant digits, as fixed notation of
-  // precision 5 does.
-  if (std::isfinite(v) && std::fabs(v) < 1e5) {
-    std::snprintf(text, sizeof text, "%.3f", v);
+  int exponent = 5;
+  if (std::isfinite(v)) {
+    std::snprintf(text, sizeof text, "%.4e", v);
+    exponent = std::atoi(std::strchr(text, 'e') + 1);
+  }
+  std::string out;
+  if (exponent < 5) {
+    const int decimals = std::min(3, 4 - exponent);
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    out = text;
+    if (decimals == 0) out += '.';
+    out.append(static_cast<std::size_t>(3 - decimals), '0');
   } else {
     std::snprintf(text, sizeof text, "%.4E", v);
+    out = text;
   }
-  return ascii(text);
+  UString label = ascii(out);
+  std::replace(label.begin(), label.end(), u'.', decimalSeparator);
+  return label;
 }
+
+UString formatLabelValue(double x) { return formatLabelValue(x, decimalSeparator()); }
 
 void TBereich::DrawOn(Canvas& canvas, double scal, std::u16string_view /*s*/, bool filled) {
   drawLabel(canvas, scal, u"false");

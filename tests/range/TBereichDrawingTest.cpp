@@ -2,6 +2,9 @@
 // and scanline drawing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "frame/PixelScale.h"
 #include "graphics/Raster.h"
 #include "range/TRectangleBereich.h"
@@ -91,11 +94,54 @@ TEST(TBereichDrawing, FormatLabelValue) {
   struct Case { double x; const char16_t* text; };
   const Case cases[] = {{716, u"0.700"}, {1023, u"1.000"}, {0, u"0.000"},
                         {511.5, u"0.500"}, {2046, u"2.000"}};
-  for (const Case& c : cases) EXPECT_EQ(formatLabelValue(c.x), c.text) << c.x;
+  for (const Case& c : cases) EXPECT_EQ(formatLabelValue(c.x, u'.'), c.text) << c.x;
   MaxPixelValue = 0;
   expectFailure<EZeroDivide>([] { formatLabelValue(1.0); }, "Division durch Null");
   MaxPixelValue = saved;
 }
+
+// Precision 5: five significant digits where three decimals would show more,
+// written with three decimals; exponent form from six integer digits on.
+TEST(TBereichDrawing, FormatLabelValueKeepsFiveSignificantDigits) {
+  const std::int32_t saved = MaxPixelValue;
+  MaxPixelValue = 1;  // the value itself is formatted
+  struct Case { double v; const char16_t* text; };
+  const Case cases[] = {
+      {123.4567, u"123.460"},   // five digits: 123.46, not 123.457
+      {12.34567, u"12.346"},    // three decimals are the fewer digits
+      {0.0004, u"0.000"},
+      {0.0005001, u"0.001"},
+      {99.99949, u"99.999"},
+      {99.99996, u"100.000"},   // carried into a third integer digit
+      {1234.567, u"1234.600"},
+      {9999.96, u"10000.000"},
+      {12345.67, u"12346.000"},
+      {-123.4567, u"-123.460"},
+      {99999.4, u"99999.000"},
+      {99999.6, u"1.0000E+05"},  // six integer digits after rounding
+      {123456.0, u"1.2346E+05"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatLabelValue(c.v, u'.'), c.text) << c.v;
+  EXPECT_EQ(formatLabelValue(123.4567, u','), u"123,460");
+  EXPECT_EQ(formatLabelValue(123456.0, u','), u"1,2346E+05");
+  MaxPixelValue = saved;
+}
+
+#ifndef _WIN32
+// Without a separator given, the environment's numeric locale decides; the C
+// locale has a point.
+TEST(TBereichDrawing, FormatLabelValueUsesTheProcesssNumberFormat) {
+  const std::int32_t saved = MaxPixelValue;
+  MaxPixelValue = 1023;
+  const char* old = std::getenv("LC_ALL");
+  const std::string oldValue = old ? old : "";
+  ::setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(formatLabelValue(716), u"0.700");
+  if (old) ::setenv("LC_ALL", oldValue.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+  MaxPixelValue = saved;
+}
+#endif
 
 TEST(TBereichDrawing, DrawOnDIBFillValues) {
   const std::int32_t saved = MaxPixelValue;
