@@ -16,9 +16,10 @@ inline constexpr int kCellHeight = 9;
 // Rows of a glyph, top first; bit 4 is the leftmost column.
 using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 
-// The glyph of a UTF-16 code unit: digits, upper-case letters (lower case is
-// drawn as upper case), space and . , - + : ; every other character gets a
-// hollow box.
-const Glyph& glyphFor(char16_t c);
+// The glyph of a UTF-16 code unit: digits, upper-case letters, space and
+// . , - + : / ( ) ' = % _ ; every other character gets a hollow box. Lower-case
+// letters are drawn as upper case, or with lower-case glyphs of their own
+// when lowerCase is true.
+const Glyph& glyphFor(char16_t c, bool lowerCase = false);
 
 }  // namespace zdl

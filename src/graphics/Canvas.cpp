@@ -210,7 +210,7 @@ void Canvas::TextOut(std::int32_t x, std::int32_t y, std::u16string_view text) {
   for (char16_t c : text) {
     if (cellX >= b.right) break;
     if (cellX + std::int64_t(kCellWidth) * s > b.left) {
-      const Glyph& g = glyphFor(c);
+      const Glyph& g = glyphFor(c, Font.lowerCase);
       for (int row = 0; row < kGlyphHeight; ++row) {
         for (int col = 0; col < kGlyphWidth; ++col) {
           if (((g[row] >> (kGlyphWidth - 1 - col)) & 1) == 0) continue;

@@ -31,6 +31,8 @@ struct CanvasFont {
   std::uint32_t color = 0x00000000u;
   // Glyphs are drawn at max(1, size / 8) times their 5 x 7 pixels.
   std::int32_t size = 8;
+  // Lower-case letters with glyphs of their own instead of upper-case ones.
+  bool lowerCase = false;
 };
 
 class Canvas {

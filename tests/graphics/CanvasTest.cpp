@@ -156,5 +156,35 @@ TEST(Canvas, TextOutAndTextWidth) {
   EXPECT_EQ(glyphFor(u'a'), glyphFor(u'A'));
 }
 
+// Lower-case glyphs only when the font asks for them; the characters of
+// parameter names have glyphs of their own, not the box.
+TEST(Canvas, LowerCaseAndPunctuationGlyphs) {
+  const Glyph& box = glyphFor(u'#');
+  for (char16_t c : std::u16string_view(u"/()'=%_")) {
+    SCOPED_TRACE(static_cast<int>(c));
+    EXPECT_NE(glyphFor(c), box);
+  }
+  for (char16_t c = u'a'; c <= u'z'; ++c) {
+    SCOPED_TRACE(static_cast<int>(c));
+    EXPECT_EQ(glyphFor(c), glyphFor(static_cast<char16_t>(c - u'a' + u'A')));
+    EXPECT_NE(glyphFor(c, true), glyphFor(static_cast<char16_t>(c - u'a' + u'A')));
+    EXPECT_NE(glyphFor(c, true), box);
+  }
+  EXPECT_EQ(glyphFor(u'Q', true), glyphFor(u'Q'));
+
+  Raster upper(20, 12), lower(20, 12);
+  Canvas cu(upper), cl(lower);
+  cu.Font.color = cl.Font.color = kPen;
+  cl.Font.lowerCase = true;
+  cu.TextOut(0, 0, u"q");
+  cl.TextOut(0, 0, u"q");
+  const Glyph& q = glyphFor(u'q', true);
+  for (int row = 0; row < kGlyphHeight; ++row)
+    for (int col = 0; col < kGlyphWidth; ++col)
+      EXPECT_EQ(lower.colorAt(1 + col, 1 + row) == kPen,
+                static_cast<bool>((q[row] >> (kGlyphWidth - 1 - col)) & 1));
+  EXPECT_NE(countColour(upper, kPen), countColour(lower, kPen));
+}
+
 }  // namespace
 }  // namespace zdl
