@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, when missing.
 # Usage: tools/install-deps.sh [extra package ...]
 set -e
-pkgs="cmake make g++ pkg-config zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libtiff-dev libcli11-dev nlohmann-json3-dev libisal-dev locales $*"
+pkgs="cmake make g++ pkg-config zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libtiff-dev libcli11-dev nlohmann-json3-dev libisal-dev libspng-dev locales $*"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
