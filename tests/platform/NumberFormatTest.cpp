@@ -11,6 +11,17 @@
 
 #include "support/TestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZDL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZDL_TEST_ASAN 1
+#endif
+#endif
+#ifdef ZDL_TEST_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zdl {
 namespace {
 
@@ -41,6 +52,16 @@ bool compileGermanLocale(const test::TempDir& dir) {
   const test::RunResult r = test::runProgram(
       "/bin/sh", {"-c", "localedef -i de_DE -f UTF-8 \"$0\"/de_DE.UTF-8", dir.path()});
   return r.status == 0;
+}
+
+// decimalSeparator with LOCPATH set: glibc's newlocale keeps the search path
+// it builds from LOCPATH (which only this test sets), so the leak check is
+// paused for the call.
+char16_t separatorUnderLocpath() {
+#ifdef ZDL_TEST_ASAN
+  __lsan::ScopedDisabler leaksOfTheCLibrary;
+#endif
+  return decimalSeparator();
 }
 
 struct SeparatorCase {
@@ -74,7 +95,7 @@ TEST(NumberFormat, DecimalSeparatorFollowsTheEnvironmentsNumericLocale) {
     const EnvVar all("LC_ALL", c.lcAll);
     const EnvVar numeric("LC_NUMERIC", c.lcNumeric);
     const EnvVar lang("LANG", c.lang);
-    EXPECT_EQ(decimalSeparator(), c.separator);
+    EXPECT_EQ(separatorUnderLocpath(), c.separator);
   }
 }
 
