@@ -3,29 +3,11 @@
 
 #include <cmath>
 
-#include "analysis/MeasurementFile.h"
+#include "analysis/Measurement.h"
 #include "analysis/TextFormat.h"
 #include "runtime/UString.h"
 
 namespace zdl::analysis {
-
-namespace {
-
-// The numeric columns after "aoi", in the order of kAnalysisColumns.
-struct NumericColumn {
-  const char* name;
-  double AnalysisRow::*field;
-};
-constexpr NumericColumn kNumericColumns[] = {
-    {"Fo", &AnalysisRow::Fo},       {"Fm", &AnalysisRow::Fm},       {"Fv/Fm", &AnalysisRow::FvFm},
-    {"F", &AnalysisRow::F},         {"Fm'", &AnalysisRow::Fmp},     {"Y(II)", &AnalysisRow::Yield},
-    {"NPQ", &AnalysisRow::NPQ},     {"qN", &AnalysisRow::qN},       {"qP", &AnalysisRow::qP},
-    {"qL", &AnalysisRow::qL},       {"Y(NO)", &AnalysisRow::Y_NO}, {"Y(NPQ)", &AnalysisRow::Y_NPQ},
-    {"Abs", &AnalysisRow::Abs},     {"PS", &AnalysisRow::PS},       {"ETR", &AnalysisRow::ETR},
-    {"Inh", &AnalysisRow::Inh},
-};
-
-}  // namespace
 
 std::vector<Aoi> resolveAois(const AnalysisOptions& options) {
   if (options.aois.size() > static_cast<std::size_t>(kMaxAois))
@@ -88,26 +70,30 @@ std::vector<AnalysisRow> analysisRows(const TVideoHeader& header, const TVideoRp
   return rows;
 }
 
-std::vector<AnalysisRow> runAnalysis(const std::string& path, const AnalysisOptions& options) {
+std::vector<AnalysisRow> runAnalysis(const Measurement& m, const AnalysisOptions& options) {
   const std::vector<Aoi> aois = resolveAois(options);
-  requireFile(path);
-
   TVideoHeader header;
   TVideoRptSet set;
-  // Everything the computation reads is in place before the load, so that
-  // each record is computed once, as it is appended.
+  // Everything the computation reads is in place before the records are
+  // appended, so that each record is computed once, as it is appended.
   set.SPkorrektur = options.spCorrection;
   if (options.ref) set.setRefNr(*options.ref);
   for (const Aoi& s : aois) {
     std::unique_ptr<TBereich> b = makeBereich(s);
     set.addRange(b);
   }
-  loadFile(path, header, set);
+  loadMeasurementValue(m, header, set);
   if (options.masked) set.sethomogenAOIs(false);
   // The factor belongs to the records, which exist only after the load; the
   // ETR is derived when it is asked for, so nothing needs recomputing.
   if (options.etrFactor) set.setETR_Korr(*options.etrFactor);
   return analysisRows(header, set, static_cast<int>(aois.size()));
+}
+
+std::vector<AnalysisRow> runAnalysis(const std::string& path, const AnalysisOptions& options) {
+  // Mistakes in the options are reported before the file is read.
+  resolveAois(options);
+  return runAnalysis(readMeasurement(path), options);
 }
 
 std::string analysisCsv(const std::vector<AnalysisRow>& rows) {

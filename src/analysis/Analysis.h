@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/AoiShape.h"
+#include "analysis/Measurement.h"
 #include "videorpt/TVideoHeader.h"
 #include "videorpt/TVideoRptSet.h"
 
@@ -46,15 +47,35 @@ struct AnalysisRow {
          Y_NO = 0, Y_NPQ = 0, Abs = 0, PS = 0, ETR = 0, Inh = 0;
 };
 
+// The numeric columns after "aoi", in the order of kAnalysisColumns.
+struct NumericColumn {
+  const char* name;
+  double AnalysisRow::*field;
+};
+inline constexpr NumericColumn kNumericColumns[] = {
+    {"Fo", &AnalysisRow::Fo},       {"Fm", &AnalysisRow::Fm},       {"Fv/Fm", &AnalysisRow::FvFm},
+    {"F", &AnalysisRow::F},         {"Fm'", &AnalysisRow::Fmp},     {"Y(II)", &AnalysisRow::Yield},
+    {"NPQ", &AnalysisRow::NPQ},     {"qN", &AnalysisRow::qN},       {"qP", &AnalysisRow::qP},
+    {"qL", &AnalysisRow::qL},       {"Y(NO)", &AnalysisRow::Y_NO}, {"Y(NPQ)", &AnalysisRow::Y_NPQ},
+    {"Abs", &AnalysisRow::Abs},     {"PS", &AnalysisRow::PS},       {"ETR", &AnalysisRow::ETR},
+    {"Inh", &AnalysisRow::Inh},
+};
+
 // The rows of a computed set: record by record, AOI 1 to aoiCount within a record.
 std::vector<AnalysisRow> analysisRows(const TVideoHeader& header, const TVideoRptSet& set,
                                       int aoiCount);
 
 // Validates the options, applies the settings to a new set, adds the AOIs,
-// loads the file at path (every record computed as it is appended), masks the
-// AOIs per record when masked, and returns the rows. OptionError, FileError or
-// the system's failures. Needs the pixel scale of a running system
-// (initPixelScale and setFramePixelCount, frame/PixelScale.h).
+// builds the model of the measurement (every record computed as it is
+// appended), masks the AOIs per record when masked, and returns the rows.
+// OptionError or the system's failures; the value's frames are only read.
+// Needs the pixel scale of a running system (initPixelScale and
+// setFramePixelCount, frame/PixelScale.h).
+std::vector<AnalysisRow> runAnalysis(const Measurement& m, const AnalysisOptions& options);
+
+// The same for the file at path: the options are checked first, then the
+// file is read (readMeasurement). OptionError, FileError or the system's
+// failures.
 std::vector<AnalysisRow> runAnalysis(const std::string& path, const AnalysisOptions& options);
 
 // The table as CSV: the header line, then one line per row; every number
