@@ -26,20 +26,26 @@ py::array frameArray(const analysis::SharedFrame& frame) {
 }
 
 py::array stackedFrames(const std::vector<analysis::SharedFrame>& frames) {
-  py::array_t<std::uint16_t> a({static_cast<py::ssize_t>(frames.size()),
-                                static_cast<py::ssize_t>(kFrameHeight),
-                                static_cast<py::ssize_t>(kFrameWidth)});
-  std::uint16_t* out = a.mutable_data();
+  // The copy is owned by a capsule, not by the array, so that NumPy refuses
+  // to make it writeable again, as it does for the views.
+  const std::size_t values = frames.size() * kFramePixels;
+  auto* copy = new std::uint16_t[values > 0 ? values : 1];
+  py::capsule base(copy, [](void* p) { delete[] static_cast<std::uint16_t*>(p); });
   {
     py::gil_scoped_release release;
+    std::uint16_t* out = copy;
     for (const analysis::SharedFrame& f : frames) {
       std::memcpy(out, f.get(), kFramePixels * sizeof(std::uint16_t));
       out += kFramePixels;
     }
   }
-  py::array result = std::move(a);
-  makeReadOnly(result);
-  return result;
+  constexpr auto value = static_cast<py::ssize_t>(sizeof(std::uint16_t));
+  py::array a(py::dtype::of<std::uint16_t>(),
+              {static_cast<py::ssize_t>(frames.size()), py::ssize_t{kFrameHeight}, py::ssize_t{kFrameWidth}},
+              {static_cast<py::ssize_t>(kFramePixels) * value, py::ssize_t{kFrameWidth} * value, value},
+              copy, base);
+  makeReadOnly(a);
+  return a;
 }
 
 }  // namespace zdl::python
