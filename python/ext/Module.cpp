@@ -4,7 +4,6 @@
 #include "AnalysisArgs.h"
 #include "Errors.h"
 #include "MeasurementBinding.h"
-#include "frame/Bildfeld.h"
 #include "frame/PixelScale.h"
 
 namespace py = pybind11;
@@ -14,8 +13,8 @@ PYBIND11_MODULE(_zdl, m) {
   m.attr("__version__") = ZDL_VERSION;
   // The imaging module's pixel scale, which the parameter formulas read; set
   // once here, before any call can start a thread.
-  zdl::setMaxPixelValue(1023);
-  zdl::PixelCount = zdl::kFramePixels;
+  zdl::initPixelScale();
+  zdl::setFramePixelCount();
   zdl::python::registerErrors(m);
   zdl::python::bindAnalysisArgs(m);
   zdl::python::bindMeasurement(m);

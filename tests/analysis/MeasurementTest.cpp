@@ -86,8 +86,8 @@ std::string analysisWhileLoading(const std::string& path, const AnalysisOptions&
 class MeasurementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setMaxPixelValue(1023);
-    PixelCount = kFramePixels;
+    initPixelScale();
+    setFramePixelCount();
   }
   test::TempDir tmp;
 };
