@@ -3,6 +3,8 @@
 
 #include <pybind11/stl.h>
 
+#include "analysis/ParameterMaps.h"
+
 namespace zdl::python {
 
 analysis::AnalysisOptions analysisOptions(const std::vector<AoiArg>& aois,
@@ -39,6 +41,8 @@ void bindAnalysisArgs(pybind11::module_& m) {
     for (const analysis::AoiPoint& p : a.points) out.second.emplace_back(p.x, p.y);
     return out;
   }, pybind11::arg("text"), "(kind, points) of an AOI text such as 'rect:0,0,99,99'.");
+  m.def("parse_records", [](const std::string& text) { return analysis::parseRecordList(text); },
+        pybind11::arg("text"), "Record numbers of a list such as '1,5-8'.");
   m.def("parse_grid", [](const std::string& text) {
     const analysis::GridSize g = analysis::parseGrid(text);
     return std::make_pair(g.columns, g.rows);

@@ -24,8 +24,8 @@ analysis::AnalysisOptions analysisOptions(const std::vector<AoiArg>& aois,
                                           bool masked, bool spCorrection, double etrFactor,
                                           int ref);
 
-// parse_aoi(text) and parse_grid(text): the library's parsers of the
-// `--aoi` and `--grid` texts, for AOIs given as text.
+// parse_aoi(text), parse_grid(text) and parse_records(text): the library's
+// parsers of the `--aoi`, `--grid` and `--records` texts.
 void bindAnalysisArgs(pybind11::module_& m);
 
 }  // namespace zdl::python

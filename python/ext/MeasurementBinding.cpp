@@ -11,6 +11,7 @@
 #include "AnalysisArgs.h"
 #include "FrameArray.h"
 #include "JsonValue.h"
+#include "MapsArrays.h"
 #include "analysis/Analysis.h"
 #include "analysis/Measurement.h"
 
@@ -120,6 +121,18 @@ void bindMeasurement(py::module_& m) {
              }
              return analysisColumns(rows);
            },
+           py::arg("aois"), py::arg("grid"), py::arg("masked"), py::arg("sp_correction"),
+           py::arg("etr_factor"), py::arg("ref"))
+      .def("maps",
+           [](const NativeMeasurement& self, const std::vector<std::string>& params,
+              const std::vector<std::int32_t>& records, int smooth,
+              const std::optional<double>& maskThreshold, const std::vector<AoiArg>& aois,
+              const std::optional<std::pair<int, int>>& grid, bool masked, bool spCorrection,
+              double etrFactor, int ref) {
+             return mapsOf(self.value(), params, records, smooth, maskThreshold,
+                           analysisOptions(aois, grid, masked, spCorrection, etrFactor, ref));
+           },
+           py::arg("params"), py::arg("records"), py::arg("smooth"), py::arg("mask_threshold"),
            py::arg("aois"), py::arg("grid"), py::arg("masked"), py::arg("sp_correction"),
            py::arg("etr_factor"), py::arg("ref"));
 

@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import datetime as _dt
+import operator
 import os
 
 from . import _zdl
@@ -160,6 +161,53 @@ class Measurement:
         columns = self._native.analyze(aoi_args(aois), grid_arg(grid), bool(masked),
                                        bool(sp_correction), float(etr_factor), int(ref))
         return _table(columns)
+
+    def maps(self, params=None, records=None, smooth: int = 0, mask_threshold=None, aois=None,
+             grid=None, masked: bool = False, sp_correction: bool = False,
+             etr_factor: float = 0.42, ref: int = 1) -> dict:
+        """Per-pixel parameter maps, as ``zdl maps`` computes them.
+
+        For every pixel of the plant, the value the record set's calculation
+        gives for a one-pixel AOI at that pixel; NaN outside the plant (a
+        pixel belongs to it when its header Fm value lies strictly between the
+        formulas' lower threshold, or mask_threshold, and 254/256 of the
+        frame's full scale).
+
+        params: names as ``zdl analyze`` prints them (``"Fo"``, ``"Fm"``,
+        ``"Fv/Fm"``, ``"F"``, ``"Fm'"``, ``"Y(II)"``, ``"NPQ"``, ``"qN"``,
+        ``"qP"``, ``"qL"``, ``"Y(NO)"``, ``"Y(NPQ)"``, ``"Abs"``, ``"PS"``,
+        ``"ETR"``, ``"Inh"``) or their file-safe names (``"FvFm"``,
+        ``"YII"``, ...), as a list or one comma-separated text; default
+        Fv/Fm, Y(II), NPQ, qP, ETR. records: numbers from 1 (a list, or a
+        text such as ``"1,5-8"``); default every record. smooth: box-mean
+        radius 0..20 over the frames before the formulas. aois, grid,
+        masked, sp_correction, etr_factor and ref as in :meth:`analyze`:
+        they decide what one pixel cannot (the SP correction's factor, the
+        reference yield of Inh).
+
+        Returns a dict keyed by the parameters' names (as ``zdl analyze``
+        prints them, in the order asked) of writable ``float32`` arrays of
+        shape (records, 480, 640), or (1, 480, 640) for the header's
+        parameters Fo, Fm and Fv/Fm; the pages follow the record numbers in
+        ascending order. ValueError for options that cannot be used. The GIL
+        is released while it computes; the work is spread over every core.
+        """
+        if params is None:
+            params = []
+        elif isinstance(params, str):
+            params = params.split(",")
+        else:
+            params = [str(p) for p in params]
+        if records is None:
+            records = []
+        elif isinstance(records, str):
+            records = _zdl.parse_records(records)
+        else:
+            records = sorted({operator.index(r) for r in records})
+        threshold = None if mask_threshold is None else float(mask_threshold)
+        return self._native.maps(params, records, operator.index(smooth), threshold,
+                                 aoi_args(aois), grid_arg(grid), bool(masked),
+                                 bool(sp_correction), float(etr_factor), int(ref))
 
 
 def load(path) -> Measurement:
