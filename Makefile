@@ -1,19 +1,31 @@
 # The README's commands: `make` installs what is missing, builds and converts
-# the bundled sample; `make test` builds and runs every test.
+# the bundled sample; `make test` builds and runs every test; `make install`
+# installs the programs and the Python package under PREFIX.
 BUILD ?= build
 JOBS ?= 2
 SAN_BUILD ?= build-sanitize
+PREFIX ?= /usr/local
+# The Python package is built for Debian's interpreter, where Debian's NumPy,
+# pandas and Dask are (another python3 may come first on PATH).
+PYTHON ?= /usr/bin/python3
 
-.PHONY: all deps build sample test test-sanitize clean
+.PHONY: all deps test-deps build sample test test-sanitize clean install
 
 all: build sample
 
 deps:
 	@sh tools/install-deps.sh
 
+# What only the tests need: pytest and the modules the Python tests use.
+test-deps:
+	@sh tools/install-deps.sh python3-pytest python3-pandas python3-dask python3-distributed python3-tifffile
+
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=$(PYTHON)
 	cmake --build $(BUILD) -j$(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Converts a copy of the bundled sample measurement.
 sample:
@@ -22,7 +34,7 @@ sample:
 	./$(BUILD)/zdl2tiff $(BUILD)/sample/leaf.xzdl
 	@echo "TIFF written: $(BUILD)/sample/leaf.tif"
 
-test: build
+test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 test-sanitize: deps
