@@ -1,7 +1,9 @@
 // The ISA-L engine: its inflater for the deflate data and the Adler-32
-// trailer, with the two-byte zlib header checked here.
+// trailer, with the two-byte zlib header checked here and the deflate data
+// judged by zlib's rules before ISA-L sees it.
 #include <memory>
 
+#include "stream/DeflateChecker.h"
 #include "stream/Inflater.h"
 
 #ifdef ZDL_HAVE_ISAL
@@ -35,6 +37,16 @@ class IsalInflater : public Inflater {
       if (headerHave_ < 2) return Step::NeedInput;
       if (!plainHeader()) return fault(Z_DATA_ERROR);
     }
+    // ISA-L decodes some blocks that zlib refuses (incomplete codes, for one),
+    // and it runs on across block boundaries, so the blocks are judged here
+    // first: every byte goes through the checker before ISA-L may take it,
+    // and any fault of the checker is a fault of this engine.
+    if (checker_.verdict() == DeflateChecker::Verdict::Open && checked_ - taken_ < inLeft) {
+      const std::size_t ahead = static_cast<std::size_t>(checked_ - taken_);
+      checker_.feed(in + ahead, inLeft - ahead);
+      checked_ = taken_ + inLeft;
+    }
+    if (checker_.verdict() == DeflateChecker::Verdict::Fault) return fault(Z_DATA_ERROR);
     constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() / 2;
     const auto inAvail = static_cast<std::uint32_t>(std::min(inLeft, kMax));
     const auto outAvail = static_cast<std::uint32_t>(std::min(cap, kMax));
@@ -46,6 +58,7 @@ class IsalInflater : public Inflater {
     const std::uint32_t taken = inAvail - s_->avail_in;
     in += taken;
     inLeft -= taken;
+    taken_ += taken;
     produced = outAvail - s_->avail_out;
     if (rc != ISAL_DECOMP_OK) return fault(Z_DATA_ERROR);
     if (s_->block_state == ISAL_BLOCK_FINISH) return Step::End;
@@ -73,6 +86,11 @@ class IsalInflater : public Inflater {
   }
 
   std::unique_ptr<inflate_state> s_;
+  DeflateChecker checker_;
+  // Bytes of deflate data (after the header) that ISA-L took and that the
+  // checker took; the checker is never behind.
+  std::uint64_t taken_ = 0;
+  std::uint64_t checked_ = 0;
   std::uint8_t header_[2] = {};
   int headerHave_ = 0;
   int error_ = Z_OK;

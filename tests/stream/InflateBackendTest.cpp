@@ -164,7 +164,7 @@ TEST(InflateBackendTest, HeadersAsZlibJudgesThem) {
 // zlib refuses it at the block header ("invalid literal/lengths set"); ISA-L
 // decodes the five bytes, meets a matching Adler-32 and ends cleanly, so the
 // stream never hands over to zlib.
-TEST(InflateBackendTest, DISABLED_IncompleteLiteralCodeAsZlibJudgesIt) {
+TEST(InflateBackendTest, IncompleteLiteralCodeAsZlibJudgesIt) {
   if (!haveIsal()) GTEST_SKIP() << "built without ISA-L";
   const Bytes packed = {
       0x78, 0x01,                                      // zlib header

@@ -1,0 +1,476 @@
+// The deflate checker: block headers and symbols decoded by table, by zlib's rules.
+#include "stream/DeflateChecker.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace zdl {
+
+namespace {
+
+// A table entry, 32 bits: the bits that the entry consumes, code and extra
+// bits (bits 0-4), the code's own length (bits 5-9), one flag for its kind
+// (bits 10-14; none for a code that zlib refuses) and a value (bits 16-31):
+// the base length or distance, or the offset of a subtable.
+enum Kind : std::uint32_t {
+  kInvalid = 0,
+  kLiteral = 1u << 10,
+  kLength = 1u << 11,
+  kEnd = 1u << 12,
+  kDistance = 1u << 13,
+  kLink = 1u << 14,
+};
+
+constexpr std::uint32_t entry(Kind kind, unsigned codeLen, unsigned extra, unsigned value) {
+  return (codeLen + extra) | codeLen << 5 | std::uint32_t(kind) | value << 16;
+}
+constexpr unsigned totalOf(std::uint32_t e) { return e & 0x1f; }
+constexpr unsigned codeLenOf(std::uint32_t e) { return (e >> 5) & 0x1f; }
+constexpr unsigned valueOf(std::uint32_t e) { return e >> 16; }
+constexpr unsigned extraOf(std::uint64_t bits, std::uint32_t e) {
+  return static_cast<unsigned>(bits >> codeLenOf(e)) & ((1u << (totalOf(e) - codeLenOf(e))) - 1);
+}
+
+// 64 bits of the data from p on, first byte lowest.
+inline std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// Root tables of 2^10 (literal/length) and 2^8 (distance) entries; longer
+// codes continue in subtables of 2^(longest - root) entries each.
+constexpr unsigned kLitRoot = 10;
+constexpr unsigned kDistRoot = 8;
+constexpr unsigned kMaxBits = 15;
+constexpr std::size_t kLitTableSize = (1u << kLitRoot) + 288 * (1u << (kMaxBits - kLitRoot));
+constexpr std::size_t kDistTableSize = (1u << kDistRoot) + 32 * (1u << (kMaxBits - kDistRoot));
+// The most bits one unit of block data takes: a length code with its extra
+// bits and a distance code with its extra bits.
+constexpr unsigned kMaxUnitBits = 15 + 5 + 15 + 13;
+// Once this much output exists, no distance can reach back before its start.
+constexpr std::uint64_t kWindow = 32768;
+
+constexpr unsigned short kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
+                                            15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr unsigned char kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr unsigned short kDistBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,
+                                          17,   25,   33,   49,   65,   97,    129,   193,
+                                          257,  385,  513,  769,  1025, 1537,  2049,  3073,
+                                          4097, 6145, 8193, 12289, 16385, 24577};
+constexpr unsigned char kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The order in which the code-length code's lengths are stored.
+constexpr unsigned char kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+std::uint32_t litEntry(unsigned sym, unsigned len) {
+  if (sym < 256) return entry(kLiteral, len, 0, 0);
+  if (sym == 256) return entry(kEnd, len, 0, 0);
+  // 286 and 287 have codes in fixed blocks, but zlib refuses them.
+  if (sym >= 286) return entry(kInvalid, len, 0, 0);
+  return entry(kLength, len, kLengthExtra[sym - 257], kLengthBase[sym - 257]);
+}
+
+std::uint32_t distEntry(unsigned sym, unsigned len) {
+  // 30 and 31 have codes in fixed blocks, but zlib refuses them.
+  if (sym >= 30) return entry(kInvalid, len, 0, 0);
+  return entry(kDistance, len, kDistExtra[sym], kDistBase[sym]);
+}
+
+// The len low bits of code in reverse order (deflate sends codes from their
+// first bit on, and the tables are indexed by the bits as they arrive).
+unsigned reverseBits(unsigned code, unsigned len) {
+  code = ((code & 0x5555u) << 1) | ((code >> 1) & 0x5555u);
+  code = ((code & 0x3333u) << 2) | ((code >> 2) & 0x3333u);
+  code = ((code & 0x0f0fu) << 4) | ((code >> 4) & 0x0f0fu);
+  code = ((code & 0x00ffu) << 8) | ((code >> 8) & 0x00ffu);
+  return code >> (16 - len);
+}
+
+enum class Code { Literals, Distances, CodeLengths };
+
+// Builds the table of the canonical code with these lengths, as zlib's table
+// builder judges it: false for an over-subscribed code and for an incomplete
+// one, except a literal/length or distance code that is a single code of
+// length one. A distance code with no codes at all gives a table of invalid
+// entries, as in zlib (a literal/length code without codes is refused earlier,
+// for its missing end-of-block code). The code-length code must be complete;
+// one with no codes at all is refused too: its lengths would decode as zeros in
+// zlib, and the missing end-of-block code would end it there.
+bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
+                std::uint32_t* table, unsigned& subBits) {
+  unsigned count[kMaxBits + 1] = {};
+  for (unsigned s = 0; s < n; ++s) ++count[lens[s]];
+  count[0] = 0;
+  unsigned max = kMaxBits;
+  while (max > 0 && count[max] == 0) --max;
+  // Root entries that no code reaches are invalid, decided by one bit.
+  std::fill(table, table + (std::size_t(1) << root), entry(kInvalid, 1, 0, 0));
+  subBits = max > root ? max - root : 0;
+  if (max == 0) return kind != Code::CodeLengths;
+  int left = 1;
+  for (unsigned len = 1; len <= kMaxBits; ++len) {
+    left = left * 2 - static_cast<int>(count[len]);
+    if (left < 0) return false;
+  }
+  if (left > 0 && (kind == Code::CodeLengths || max != 1)) return false;
+
+  unsigned next[kMaxBits + 1] = {};
+  unsigned code = 0;
+  for (unsigned len = 1; len <= kMaxBits; ++len) {
+    code = (code + count[len - 1]) << 1;
+    next[len] = code;
+  }
+  const unsigned rootSize = 1u << root;
+  unsigned nextSub = rootSize;
+  for (unsigned s = 0; s < n; ++s) {
+    const unsigned len = lens[s];
+    if (len == 0) continue;
+    const unsigned r = reverseBits(next[len]++, len);
+    const std::uint32_t e = kind == Code::Literals    ? litEntry(s, len)
+                            : kind == Code::Distances ? distEntry(s, len)
+                                                      : entry(kLiteral, len, 0, s);
+    if (len <= root) {
+      for (unsigned i = r; i < rootSize; i += 1u << len) table[i] = e;
+      continue;
+    }
+    std::uint32_t& link = table[r & (rootSize - 1)];
+    if (!(link & kLink)) {
+      link = entry(kLink, 0, 0, nextSub);
+      nextSub += 1u << subBits;
+    }
+    std::uint32_t* sub = table + valueOf(link);
+    for (unsigned i = r >> root; i < (1u << subBits); i += 1u << (len - root)) sub[i] = e;
+  }
+  return true;
+}
+
+// Where symbol decoding stands, and what one unit gave.
+struct Cursor {
+  const std::uint8_t* b;
+  std::uint64_t pos;    // bit position in b
+  std::uint64_t out;    // output bytes so far
+  std::uint64_t limit;  // bits of data in b (padding follows)
+};
+struct Tables {
+  const std::uint32_t* lit;
+  const std::uint32_t* dist;
+  std::uint32_t litSubMask, distSubMask;
+};
+enum class Unit { Next, Short, End, Bad };
+
+// Decodes one unit: a literal, a length with its distance, or the
+// end-of-block code, keeping the output's size and checking each distance
+// against it. With kChecked, first makes sure that every bit a decision rests
+// on lies within the data (the bits after it are padding); without, the
+// caller has made sure that a whole unit's bits are there.
+template <bool kChecked>
+inline Unit decodeUnit(Cursor& c, const Tables& t) {
+  // 57 bits or more from pos on.
+  const std::uint64_t w = load64(c.b + (c.pos >> 3)) >> (c.pos & 7);
+  std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
+  if (e & kLink) e = t.lit[valueOf(e) + ((w >> kLitRoot) & t.litSubMask)];
+  if (kChecked && c.pos + codeLenOf(e) > c.limit) return Unit::Short;
+  if (e & kLiteral) {
+    c.pos += totalOf(e);
+    ++c.out;
+    return Unit::Next;
+  }
+  if (!(e & kLength)) {
+    if (!(e & kEnd)) return Unit::Bad;
+    c.pos += totalOf(e);
+    return Unit::End;
+  }
+  const unsigned lt = totalOf(e);
+  const std::uint64_t wd = w >> lt;
+  std::uint32_t d = t.dist[wd & ((1u << kDistRoot) - 1)];
+  if (d & kLink) d = t.dist[valueOf(d) + ((wd >> kDistRoot) & t.distSubMask)];
+  if (kChecked && c.pos + lt + codeLenOf(d) > c.limit) return Unit::Short;
+  if (!(d & kDistance)) return Unit::Bad;
+  if (kChecked && c.pos + lt + totalOf(d) > c.limit) return Unit::Short;
+  if (valueOf(d) + extraOf(wd, d) > c.out) return Unit::Bad;  // before the start of the output
+  c.out += valueOf(e) + extraOf(w, e);
+  c.pos += lt + totalOf(d);
+  return Unit::Next;
+}
+
+// Decodes units as decodeUnit<false> does, once the output fills the window
+// (so no distance needs a check and the output's size no longer matters), for
+// as long as whole units are surely in, with the bits held in a register
+// between units; returns Next when the rest is left to the checked steps.
+Unit fastUnits(Cursor& c, const Tables& t) {
+  if (c.limit - c.pos < 8 * 32) return Unit::Next;
+  // bitbuf holds bitsLeft bits of the data from the next unit on; the bits
+  // above them are zero or the data's own, so a refill may OR over them.
+  const std::uint8_t* in = c.b + (c.pos >> 3);
+  std::uint64_t bitbuf = load64(in) >> (c.pos & 7);
+  unsigned bitsLeft = 56 - static_cast<unsigned>(c.pos & 7);
+  in += 7;
+  // A refill from here on still counts only bytes of the data.
+  const std::uint8_t* const lastRefill = c.b + (c.limit >> 3) - 16;
+  Unit u = Unit::Next;
+  while (in <= lastRefill) {
+    if (bitsLeft < kMaxUnitBits) {
+      bitbuf |= load64(in) << bitsLeft;
+      in += (63 - bitsLeft) >> 3;
+      bitsLeft |= 56;
+    }
+    std::uint32_t e = t.lit[bitbuf & ((1u << kLitRoot) - 1)];
+    if (e & kLink) e = t.lit[valueOf(e) + ((bitbuf >> kLitRoot) & t.litSubMask)];
+    if (e & kLiteral) {
+      bitbuf >>= totalOf(e);
+      bitsLeft -= totalOf(e);
+      continue;
+    }
+    if (!(e & kLength)) {
+      if (e & kEnd) {
+        bitsLeft -= totalOf(e);
+        u = Unit::End;
+      } else {
+        u = Unit::Bad;
+      }
+      break;
+    }
+    bitbuf >>= totalOf(e);
+    bitsLeft -= totalOf(e);
+    std::uint32_t d = t.dist[bitbuf & ((1u << kDistRoot) - 1)];
+    if (d & kLink) d = t.dist[valueOf(d) + ((bitbuf >> kDistRoot) & t.distSubMask)];
+    if (!(d & kDistance)) {
+      u = Unit::Bad;
+      break;
+    }
+    bitbuf >>= totalOf(d);
+    bitsLeft -= totalOf(d);
+  }
+  c.pos = std::uint64_t(in - c.b) * 8 - bitsLeft;
+  return u;
+}
+
+struct FixedTables {
+  std::uint32_t lit[1u << kLitRoot];
+  std::uint32_t dist[1u << kDistRoot];
+  unsigned litSub = 0, distSub = 0;
+
+  FixedTables() {
+    std::uint8_t lens[288];
+    std::fill(lens, lens + 144, 8);
+    std::fill(lens + 144, lens + 256, 9);
+    std::fill(lens + 256, lens + 280, 7);
+    std::fill(lens + 280, lens + 288, 8);
+    buildTable(lens, 288, Code::Literals, kLitRoot, lit, litSub);
+    std::fill(lens, lens + 32, 5);
+    buildTable(lens, 32, Code::Distances, kDistRoot, dist, distSub);
+  }
+};
+
+const FixedTables& fixedTables() {
+  static const FixedTables tables;
+  return tables;
+}
+
+}  // namespace
+
+DeflateChecker::DeflateChecker() : lit_(kLitTableSize), dist_(kDistTableSize) {}
+
+DeflateChecker::Verdict DeflateChecker::feed(const std::uint8_t* data, std::size_t n) {
+  if (verdict_ != Verdict::Open) return verdict_;
+  // Keep the bytes from the one that holds the next unit on.
+  const std::size_t drop = static_cast<std::size_t>(pos_ >> 3);
+  if (drop > 0) {
+    std::memmove(buf_.data(), buf_.data() + drop, have_ - drop);
+    have_ -= drop;
+    pos_ -= std::uint64_t(drop) * 8;
+  }
+  if (buf_.size() < have_ + n + 8) buf_.resize(have_ + n + 8);
+  if (n > 0) std::memcpy(buf_.data() + have_, data, n);
+  have_ += n;
+  std::memset(buf_.data() + have_, 0, 8);
+  run();
+  return verdict_;
+}
+
+void DeflateChecker::run() {
+  for (;;) {
+    bool progressed = false;
+    switch (state_) {
+      case State::BlockHeader:
+        progressed = blockHeader();
+        break;
+      case State::Stored:
+        progressed = storedBytes();
+        break;
+      case State::Codes:
+        progressed = symbols();
+        break;
+      case State::Done:
+        verdict_ = Verdict::End;
+        return;
+    }
+    if (!progressed || verdict_ != Verdict::Open) return;
+  }
+}
+
+void DeflateChecker::fault() { verdict_ = Verdict::Fault; }
+
+bool DeflateChecker::blockHeader() {
+  const std::uint64_t limit = std::uint64_t(have_) * 8;
+  std::uint64_t pos = pos_;
+  if (pos + 3 > limit) return false;
+  const unsigned head = (buf_[pos >> 3] | buf_[(pos >> 3) + 1] << 8) >> (pos & 7);
+  pos += 3;
+  const bool final = head & 1;
+  switch ((head >> 1) & 3) {
+    case 0: {  // stored: LEN and its one's complement NLEN from the next byte boundary
+      pos = (pos + 7) & ~std::uint64_t(7);
+      if (pos + 32 > limit) return false;
+      const auto lens = static_cast<std::uint32_t>(load64(buf_.data() + (pos >> 3)));
+      const unsigned len = lens & 0xffff, nlen = lens >> 16;
+      if (len != (~nlen & 0xffffu)) {
+        fault();
+        return false;
+      }
+      pos += 32;
+      storedLeft_ = len;
+      state_ = State::Stored;
+      break;
+    }
+    case 1: {
+      const FixedTables& fixed = fixedTables();
+      litTable_ = fixed.lit;
+      distTable_ = fixed.dist;
+      curLitSub_ = fixed.litSub;
+      curDistSub_ = fixed.distSub;
+      state_ = State::Codes;
+      break;
+    }
+    case 2: {
+      bool shortOfBits = false;
+      if (!dynamicHeader(pos, shortOfBits)) {
+        if (!shortOfBits) fault();
+        return false;
+      }
+      state_ = State::Codes;
+      break;
+    }
+    default:
+      fault();
+      return false;
+  }
+  final_ = final;
+  pos_ = pos;
+  return true;
+}
+
+// Reads a dynamic block's code lengths from pos (just after the block type)
+// and builds its tables. False with shortOfBits set when the header runs past
+// the data seen so far, false alone for a header zlib refuses.
+bool DeflateChecker::dynamicHeader(std::uint64_t& pos, bool& shortOfBits) {
+  const std::uint8_t* b = buf_.data();
+  const std::uint64_t limit = std::uint64_t(have_) * 8;
+  std::uint64_t p = pos;
+  auto take = [&](unsigned n, unsigned& v) {
+    if (p + n > limit) {
+      shortOfBits = true;
+      return false;
+    }
+    v = static_cast<unsigned>(load64(b + (p >> 3)) >> (p & 7)) & ((1u << n) - 1);
+    p += n;
+    return true;
+  };
+  unsigned hlit, hdist, hclen;
+  if (!take(5, hlit) || !take(5, hdist) || !take(4, hclen)) return false;
+  const unsigned nlen = hlit + 257, ndist = hdist + 1, ncode = hclen + 4;
+  if (nlen > 286 || ndist > 30) return false;
+
+  std::uint8_t codeLens[19] = {};
+  for (unsigned i = 0; i < ncode; ++i) {
+    unsigned v;
+    if (!take(3, v)) return false;
+    codeLens[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(v);
+  }
+  std::uint32_t codeTable[1u << 7];
+  unsigned codeSub = 0;
+  if (!buildTable(codeLens, 19, Code::CodeLengths, 7, codeTable, codeSub)) return false;
+
+  // The lengths of both codes, one list: a repeat may run from one into the other.
+  std::uint8_t lens[286 + 30];
+  unsigned have = 0;
+  while (have < nlen + ndist) {
+    const std::uint32_t e = codeTable[(load64(b + (p >> 3)) >> (p & 7)) & 0x7f];
+    unsigned sym = valueOf(e), repeat;
+    if (!take(codeLenOf(e), repeat)) return false;
+    if (sym < 16) {
+      lens[have++] = static_cast<std::uint8_t>(sym);
+      continue;
+    }
+    std::uint8_t len = 0;
+    if (sym == 16) {
+      if (have == 0) return false;  // nothing to repeat
+      len = lens[have - 1];
+      if (!take(2, repeat)) return false;
+      repeat += 3;
+    } else if (sym == 17) {
+      if (!take(3, repeat)) return false;
+      repeat += 3;
+    } else {
+      if (!take(7, repeat)) return false;
+      repeat += 11;
+    }
+    if (have + repeat > nlen + ndist) return false;
+    std::fill(lens + have, lens + have + repeat, len);
+    have += repeat;
+  }
+  if (lens[256] == 0) return false;  // no end-of-block code
+  if (!buildTable(lens, nlen, Code::Literals, kLitRoot, lit_.data(), litSubBits_) ||
+      !buildTable(lens + nlen, ndist, Code::Distances, kDistRoot, dist_.data(), distSubBits_))
+    return false;
+  litTable_ = lit_.data();
+  distTable_ = dist_.data();
+  curLitSub_ = litSubBits_;
+  curDistSub_ = distSubBits_;
+  pos = p;
+  return true;
+}
+
+// Skips the bytes of a stored block that the data seen so far holds.
+bool DeflateChecker::storedBytes() {
+  const std::size_t at = static_cast<std::size_t>(pos_ >> 3);
+  const std::size_t skip = std::min<std::size_t>(storedLeft_, have_ - at);
+  pos_ += std::uint64_t(skip) * 8;
+  out_ += skip;
+  storedLeft_ -= static_cast<std::uint32_t>(skip);
+  if (storedLeft_ > 0) return false;
+  state_ = final_ ? State::Done : State::BlockHeader;
+  return true;
+}
+
+// Decodes the symbols of a Huffman-coded block up to its end-of-block code,
+// or as far as whole symbols reach in the data seen so far. Only the output's
+// size is kept, for the check of distances against the start of the output.
+bool DeflateChecker::symbols() {
+  Cursor c{buf_.data(), pos_, out_, std::uint64_t(have_) * 8};
+  const Tables t{litTable_, distTable_, (1u << curLitSub_) - 1, (1u << curDistSub_) - 1};
+  Unit u = Unit::Next;
+  // Where a whole unit's bits are surely in, no step needs to look at the
+  // limit; once the window is full, none needs the output's size.
+  while (u == Unit::Next && c.limit - c.pos >= kMaxUnitBits && c.out < kWindow)
+    u = decodeUnit<false>(c, t);
+  if (u == Unit::Next && c.out >= kWindow) u = fastUnits(c, t);
+  while (u == Unit::Next) u = decodeUnit<true>(c, t);
+  pos_ = c.pos;
+  out_ = c.out;
+  if (u == Unit::Bad) {
+    fault();
+    return false;
+  }
+  if (u == Unit::Short) return false;
+  state_ = final_ ? State::Done : State::BlockHeader;
+  return true;
+}
+
+}  // namespace zdl
