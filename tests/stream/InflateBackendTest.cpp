@@ -1,13 +1,16 @@
 // Differential tests of the inflater backends: zlib and ISA-L must deliver the
 // same bytes and fail at the same read, on sound, cut and damaged containers.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/Exception.h"
+#include "stream/CraftedDeflate.h"
 #include "stream/InflateStream.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
@@ -159,11 +162,9 @@ TEST(InflateBackendTest, HeadersAsZlibJudgesThem) {
   expectSame(Bytes{});
 }
 
-// Known difference, kept as the vector for its fix: a dynamic block whose
-// literal/length code is incomplete (lengths 1 and 2 only, Kraft sum 3/4).
-// zlib refuses it at the block header ("invalid literal/lengths set"); ISA-L
-// decodes the five bytes, meets a matching Adler-32 and ends cleanly, so the
-// stream never hands over to zlib.
+// A dynamic block whose literal/length code is incomplete (lengths 1 and 2
+// only, Kraft sum 3/4): zlib refuses it at the block header; ISA-L alone would
+// decode the five bytes and meet a matching Adler-32.
 TEST(InflateBackendTest, IncompleteLiteralCodeAsZlibJudgesIt) {
   if (!haveIsal()) GTEST_SKIP() << "built without ISA-L";
   const Bytes packed = {
@@ -173,7 +174,62 @@ TEST(InflateBackendTest, IncompleteLiteralCodeAsZlibJudgesIt) {
       0x20,                                            //   'a' x 5, end of block (bits run across bytes)
       0x05, 0xb4, 0x01, 0xe6,                          // Adler-32 of "aaaaa"
   };
+  EXPECT_EQ(trace(packed, InflateBackend::Zlib), "EZDecompressionError:data error @0");
   expectSame(packed);
+}
+
+// Sound, non-final blocks (a sync flush ends them on a byte boundary) and
+// what they decode to: put before a crafted block, they move it past the
+// first input chunk and past the window's first 32 KiB.
+struct Prefix {
+  Bytes deflate, data;
+};
+
+const Prefix& soundPrefix() {
+  static const Prefix prefix = [] {
+    Prefix p;
+    p.data = plantLike(200000, 13);
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    p.deflate.resize(deflateBound(&z, static_cast<uLong>(p.data.size())) + 64);
+    z.next_in = p.data.data();
+    z.avail_in = static_cast<uInt>(p.data.size());
+    z.next_out = p.deflate.data();
+    z.avail_out = static_cast<uInt>(p.deflate.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    p.deflate.resize(p.deflate.size() - z.avail_out);
+    deflateEnd(&z);
+    return p;
+  }();
+  return prefix;
+}
+
+// One stream for each way zlib refuses deflate data (and for the look-alikes
+// it accepts), alone and after sound blocks, whole and cut anywhere in the
+// crafted part: ISA-L gives what zlib gives, read by read.
+TEST(InflateBackendTest, CraftedStreamsAsZlibJudgesThem) {
+  if (!haveIsal()) GTEST_SKIP() << "built without ISA-L";
+  const Prefix& prefix = soundPrefix();
+  ASSERT_GT(prefix.deflate.size(), std::size_t(1) << 16);
+  for (const auto& c : test::craftedCases()) {
+    for (const bool prefixed : {false, true}) {
+      SCOPED_TRACE(c.name + (prefixed ? " (after sound blocks)" : ""));
+      const Bytes packed = prefixed ? test::craftedContainer(c, prefix.deflate, prefix.data)
+                                    : test::craftedContainer(c);
+      const std::string z = trace(packed, InflateBackend::Zlib);
+      const bool refused = c.refused && !(prefixed && c.atStartOnly);
+      EXPECT_EQ(z.find("EZDecompressionError:data error") != std::string::npos, refused) << z;
+      EXPECT_EQ(trace(packed, InflateBackend::Isal), z);
+      // Cuts in the crafted blocks' last 96 bytes (all of most of them): every
+      // one alone, every fifth after the sound blocks.
+      const std::size_t from =
+          std::max(prefixed ? prefix.deflate.size() + 2 : 0, packed.size() - std::min<std::size_t>(packed.size(), 96));
+      for (std::size_t cut = from; cut < packed.size(); cut += prefixed ? 5 : 1) {
+        SCOPED_TRACE(cut);
+        expectSame(Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut)));
+      }
+    }
+  }
 }
 
 TEST(InflateBackendTest, HandOverKeepsTheMessagesOfZlib) {
