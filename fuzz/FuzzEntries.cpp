@@ -241,12 +241,11 @@ void runInflateDiff(const std::uint8_t* data, std::size_t size) {
     const std::size_t n = kSchedule[i % std::size(kSchedule)];
     const ReadOutcome z = readSome(zlib, n);
     if (isal) {
+      // The same bytes or the same failure from every read, and the same
+      // position after it: no difference is tolerated.
       const ReadOutcome a = readSome(*isal, n);
-      const bool same = z.failure == a.failure && z.bytes == a.bytes;
-      const bool onlyZlibStricter = !z.failure.empty() && a.failure.empty() &&
-                                    z.failure == "EZDecompressionError: data error";
-      if (!same && !onlyZlibStricter) __builtin_trap();
-      if (onlyZlibStricter) return;
+      if (z.failure != a.failure || z.bytes != a.bytes || zlib.position() != isal->position())
+        __builtin_trap();
     }
     if (!z.failure.empty() || z.bytes.empty()) return;
     total += z.bytes.size();

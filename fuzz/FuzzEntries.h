@@ -45,10 +45,8 @@ void runOutline(const std::uint8_t* data, std::size_t size);
 // Inflater backends side by side: the input is a zlib container, inflated by
 // the zlib and the ISA-L backend of InflateStream with the same schedule of
 // read sizes; both must deliver the same bytes and fail at the same read with
-// the same failure. The one difference known and accepted: zlib refuses a
-// dynamic block with an incomplete code that ISA-L decodes, so where only
-// zlib fails, the bytes up to its failure must agree and the rest is not
-// compared. A mismatch aborts. Without ISA-L in the build only zlib runs.
+// the same failure (class and text), at the same position. Any difference
+// aborts. Without ISA-L in the build only zlib runs.
 void runInflateDiff(const std::uint8_t* data, std::size_t size);
 
 // Every target, in a fixed order.
