@@ -2,6 +2,7 @@
 #include "stream/DeflateChecker.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -11,15 +12,17 @@ namespace {
 
 // A table entry, 32 bits: the bits that the entry consumes, code and extra
 // bits (bits 0-4), the code's own length (bits 5-9), one flag for its kind
-// (bits 10-14; none for a code that zlib refuses) and a value (bits 16-31):
-// the base length or distance, or the offset of a subtable.
+// (bits 10-15) and a value (bits 16-31): the base length or distance, the
+// symbol (code-length code), or the offset of a subtable.
 enum Kind : std::uint32_t {
-  kInvalid = 0,
-  kLiteral = 1u << 10,
+  kLiteral = 1u << 10,  // a literal, or a symbol of the code-length code
   kLength = 1u << 11,
   kEnd = 1u << 12,
   kDistance = 1u << 13,
   kLink = 1u << 14,
+  kInvalid = 1u << 15,
+  // What a literal/length entry must not have for a literal.
+  kNotLiteral = kLength | kEnd | kLink | kInvalid,
 };
 
 constexpr std::uint32_t entry(Kind kind, unsigned codeLen, unsigned extra, unsigned value) {
@@ -40,6 +43,18 @@ inline std::uint64_t load64(const std::uint8_t* p) {
   return v;
 }
 
+// 64 bits of the size bytes at b from bit pos on, zeros past their end.
+inline std::uint64_t bitsFrom(const std::uint8_t* b, std::size_t size, std::uint64_t pos) {
+  const auto at = static_cast<std::size_t>(pos >> 3);
+  std::uint64_t v = 0;
+  if (at + 8 <= size) {
+    v = load64(b + at);
+  } else {
+    for (std::size_t i = 0; at + i < size; ++i) v |= std::uint64_t(b[at + i]) << (8 * i);
+  }
+  return v >> (pos & 7);
+}
+
 // Root tables of 2^10 (literal/length) and 2^8 (distance) entries; longer
 // codes continue in subtables of 2^(longest - root) entries each.
 constexpr unsigned kLitRoot = 10;
@@ -48,10 +63,17 @@ constexpr unsigned kMaxBits = 15;
 constexpr std::size_t kLitTableSize = (1u << kLitRoot) + 288 * (1u << (kMaxBits - kLitRoot));
 constexpr std::size_t kDistTableSize = (1u << kDistRoot) + 32 * (1u << (kMaxBits - kDistRoot));
 // The most bits one unit of block data takes: a length code with its extra
-// bits and a distance code with its extra bits.
+// bits and a distance code with its extra bits. A 64-bit load from the byte
+// that holds a unit's first bit always holds all of them.
 constexpr unsigned kMaxUnitBits = 15 + 5 + 15 + 13;
+static_assert(kMaxUnitBits <= 64 - 7);
+// Bits from a unit's start on that make a 64-bit load from its byte safe.
+constexpr unsigned kSureBits = 8 * 9;
 // Once this much output exists, no distance can reach back before its start.
 constexpr std::uint64_t kWindow = 32768;
+// New bytes joined to a cut unit: more than the longest unit (a dynamic block
+// header takes at most 14 + 19 * 3 + 316 * 14 bits, under 600 bytes).
+constexpr std::size_t kJoin = 1024;
 
 constexpr unsigned short kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
                                             15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
@@ -85,11 +107,13 @@ std::uint32_t distEntry(unsigned sym, unsigned len) {
 // The len low bits of code in reverse order (deflate sends codes from their
 // first bit on, and the tables are indexed by the bits as they arrive).
 unsigned reverseBits(unsigned code, unsigned len) {
-  code = ((code & 0x5555u) << 1) | ((code >> 1) & 0x5555u);
-  code = ((code & 0x3333u) << 2) | ((code >> 2) & 0x3333u);
-  code = ((code & 0x0f0fu) << 4) | ((code >> 4) & 0x0f0fu);
-  code = ((code & 0x00ffu) << 8) | ((code >> 8) & 0x00ffu);
-  return code >> (16 - len);
+  static const auto kReversed = [] {
+    std::array<std::uint8_t, 256> r{};
+    for (unsigned i = 0; i < 256; ++i)
+      for (unsigned b = 0; b < 8; ++b) r[i] = static_cast<std::uint8_t>(r[i] | ((i >> b) & 1) << (7 - b));
+    return r;
+  }();
+  return (unsigned(kReversed[code & 0xff]) << 8 | kReversed[(code >> 8) & 0xff]) >> (16 - len);
 }
 
 enum class Code { Literals, Distances, CodeLengths };
@@ -109,16 +133,22 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
   count[0] = 0;
   unsigned max = kMaxBits;
   while (max > 0 && count[max] == 0) --max;
-  // Root entries that no code reaches are invalid, decided by one bit.
-  std::fill(table, table + (std::size_t(1) << root), entry(kInvalid, 1, 0, 0));
   subBits = max > root ? max - root : 0;
-  if (max == 0) return kind != Code::CodeLengths;
   int left = 1;
   for (unsigned len = 1; len <= kMaxBits; ++len) {
     left = left * 2 - static_cast<int>(count[len]);
     if (left < 0) return false;
   }
-  if (left > 0 && (kind == Code::CodeLengths || max != 1)) return false;
+  if (max == 0 && kind == Code::CodeLengths) return false;
+  if (left > 0 && max > 1) return false;
+  if (left > 0 && kind == Code::CodeLengths) return false;
+  const unsigned rootSize = 1u << root;
+  if (left > 0) {
+    // Root entries that no code reaches are invalid, decided by one bit. A
+    // complete code writes every root entry itself.
+    std::fill(table, table + rootSize, entry(kInvalid, 1, 0, 0));
+    if (max == 0) return true;
+  }
 
   unsigned next[kMaxBits + 1] = {};
   unsigned code = 0;
@@ -126,7 +156,14 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
     code = (code + count[len - 1]) << 1;
     next[len] = code;
   }
-  const unsigned rootSize = 1u << root;
+  // The root entries that lead to subtables still hold the last table's
+  // entries: clear them, so that each starts a new subtable below.
+  if (max > root) {
+    unsigned nx[kMaxBits + 1];
+    std::copy(next, next + kMaxBits + 1, nx);
+    for (unsigned s = 0; s < n; ++s)
+      if (lens[s] > root) table[reverseBits(nx[lens[s]]++, lens[s]) & (rootSize - 1)] = kInvalid;
+  }
   unsigned nextSub = rootSize;
   for (unsigned s = 0; s < n; ++s) {
     const unsigned len = lens[s];
@@ -155,7 +192,7 @@ struct Cursor {
   const std::uint8_t* b;
   std::uint64_t pos;    // bit position in b
   std::uint64_t out;    // output bytes so far
-  std::uint64_t limit;  // bits of data in b (padding follows)
+  std::uint64_t limit;  // bits of data in b; nothing past them may be read
 };
 struct Tables {
   const std::uint32_t* lit;
@@ -167,12 +204,13 @@ enum class Unit { Next, Short, End, Bad };
 // Decodes one unit: a literal, a length with its distance, or the
 // end-of-block code, keeping the output's size and checking each distance
 // against it. With kChecked, first makes sure that every bit a decision rests
-// on lies within the data (the bits after it are padding); without, the
+// on lies within the data (zeros stand in for the bits past it); without, the
 // caller has made sure that a whole unit's bits are there.
 template <bool kChecked>
 inline Unit decodeUnit(Cursor& c, const Tables& t) {
-  // 57 bits or more from pos on.
-  const std::uint64_t w = load64(c.b + (c.pos >> 3)) >> (c.pos & 7);
+  // 57 bits or more from pos on; without kChecked, 8 bytes are there to load.
+  const std::uint64_t w = kChecked ? bitsFrom(c.b, c.limit >> 3, c.pos)
+                                   : load64(c.b + (c.pos >> 3)) >> (c.pos & 7);
   std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
   if (e & kLink) e = t.lit[valueOf(e) + ((w >> kLitRoot) & t.litSubMask)];
   if (kChecked && c.pos + codeLenOf(e) > c.limit) return Unit::Short;
@@ -201,54 +239,45 @@ inline Unit decodeUnit(Cursor& c, const Tables& t) {
 
 // Decodes units as decodeUnit<false> does, once the output fills the window
 // (so no distance needs a check and the output's size no longer matters), for
-// as long as whole units are surely in, with the bits held in a register
-// between units; returns Next when the rest is left to the checked steps.
+// as long as whole units are surely in; returns Next when the rest is left to
+// the checked steps. This is where nearly all the time goes.
 Unit fastUnits(Cursor& c, const Tables& t) {
-  if (c.limit - c.pos < 8 * 32) return Unit::Next;
-  // bitbuf holds bitsLeft bits of the data from the next unit on; the bits
-  // above them are zero or the data's own, so a refill may OR over them.
-  const std::uint8_t* in = c.b + (c.pos >> 3);
-  std::uint64_t bitbuf = load64(in) >> (c.pos & 7);
-  unsigned bitsLeft = 56 - static_cast<unsigned>(c.pos & 7);
-  in += 7;
-  // A refill from here on still counts only bytes of the data.
-  const std::uint8_t* const lastRefill = c.b + (c.limit >> 3) - 16;
-  Unit u = Unit::Next;
-  while (in <= lastRefill) {
-    if (bitsLeft < kMaxUnitBits) {
-      bitbuf |= load64(in) << bitsLeft;
-      in += (63 - bitsLeft) >> 3;
-      bitsLeft |= 56;
-    }
-    std::uint32_t e = t.lit[bitbuf & ((1u << kLitRoot) - 1)];
-    if (e & kLink) e = t.lit[valueOf(e) + ((bitbuf >> kLitRoot) & t.litSubMask)];
-    if (e & kLiteral) {
-      bitbuf >>= totalOf(e);
-      bitsLeft -= totalOf(e);
+  if (c.limit < kSureBits) return Unit::Next;
+  const std::uint64_t last = c.limit - kSureBits;
+  std::uint64_t pos = c.pos;
+  while (pos <= last) {
+    const std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
+    // The common kinds are tested first: a literal, a length, a distance
+    // from the root tables.
+    std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
+    if (!(e & kNotLiteral)) {
+      pos += totalOf(e);
       continue;
     }
-    if (!(e & kLength)) {
-      if (e & kEnd) {
-        bitsLeft -= totalOf(e);
-        u = Unit::End;
-      } else {
-        u = Unit::Bad;
+    if (e & kLink) {
+      e = t.lit[valueOf(e) + ((w >> kLitRoot) & t.litSubMask)];
+      if (!(e & kNotLiteral)) {
+        pos += totalOf(e);
+        continue;
       }
-      break;
     }
-    bitbuf >>= totalOf(e);
-    bitsLeft -= totalOf(e);
-    std::uint32_t d = t.dist[bitbuf & ((1u << kDistRoot) - 1)];
-    if (d & kLink) d = t.dist[valueOf(d) + ((bitbuf >> kDistRoot) & t.distSubMask)];
+    if (!(e & kLength)) {
+      c.pos = pos + totalOf(e);
+      return e & kEnd ? Unit::End : Unit::Bad;
+    }
+    const std::uint64_t wd = w >> totalOf(e);
+    std::uint32_t d = t.dist[wd & ((1u << kDistRoot) - 1)];
     if (!(d & kDistance)) {
-      u = Unit::Bad;
-      break;
+      if (d & kLink) d = t.dist[valueOf(d) + ((wd >> kDistRoot) & t.distSubMask)];
+      if (!(d & kDistance)) {
+        c.pos = pos;
+        return Unit::Bad;
+      }
     }
-    bitbuf >>= totalOf(d);
-    bitsLeft -= totalOf(d);
+    pos += totalOf(e) + totalOf(d);
   }
-  c.pos = std::uint64_t(in - c.b) * 8 - bitsLeft;
-  return u;
+  c.pos = pos;
+  return Unit::Next;
 }
 
 struct FixedTables {
@@ -278,25 +307,43 @@ const FixedTables& fixedTables() {
 DeflateChecker::DeflateChecker() : lit_(kLitTableSize), dist_(kDistTableSize) {}
 
 DeflateChecker::Verdict DeflateChecker::feed(const std::uint8_t* data, std::size_t n) {
-  if (verdict_ != Verdict::Open) return verdict_;
-  // Keep the bytes from the one that holds the next unit on.
-  const std::size_t drop = static_cast<std::size_t>(pos_ >> 3);
-  if (drop > 0) {
-    std::memmove(buf_.data(), buf_.data() + drop, have_ - drop);
-    have_ -= drop;
-    pos_ -= std::uint64_t(drop) * 8;
+  if (verdict_ != Verdict::Open || n == 0) return verdict_;
+  std::uint64_t start = 0;  // bit position in data of the next unit
+  if (!carry_.empty()) {
+    // The unit that the last data cut, with enough of the new data for any
+    // unit; the rest is judged where it lies.
+    const std::size_t old = carry_.size();
+    const std::size_t join = std::min(n, kJoin);
+    carry_.insert(carry_.end(), data, data + join);
+    judge(carry_.data(), carry_.size(), carryBit_);
+    if (verdict_ != Verdict::Open) return verdict_;
+    if (pos_ < std::uint64_t(old) * 8) {
+      // Still in the old bytes: no more data is there (no unit is longer).
+      if (join < n) {
+        carry_.insert(carry_.end(), data + join, data + n);
+        judge(carry_.data(), carry_.size(), pos_);
+        if (verdict_ != Verdict::Open) return verdict_;
+      }
+      carry_.erase(carry_.begin(), carry_.begin() + static_cast<std::ptrdiff_t>(pos_ >> 3));
+      carryBit_ = static_cast<unsigned>(pos_ & 7);
+      return verdict_;
+    }
+    start = pos_ - std::uint64_t(old) * 8;
+    carry_.clear();
   }
-  if (buf_.size() < have_ + n + 8) buf_.resize(have_ + n + 8);
-  if (n > 0) std::memcpy(buf_.data() + have_, data, n);
-  have_ += n;
-  std::memset(buf_.data() + have_, 0, 8);
-  run();
+  judge(data, n, start);
+  if (verdict_ == Verdict::Open) {
+    carry_.assign(data + (pos_ >> 3), data + n);
+    carryBit_ = static_cast<unsigned>(pos_ & 7);
+  }
   return verdict_;
 }
 
-void DeflateChecker::run() {
-  for (;;) {
-    bool progressed = false;
+void DeflateChecker::judge(const std::uint8_t* data, std::size_t size, std::uint64_t pos) {
+  data_ = data;
+  size_ = size;
+  pos_ = pos;
+  for (bool progressed = true; progressed && verdict_ == Verdict::Open;) {
     switch (state_) {
       case State::BlockHeader:
         progressed = blockHeader();
@@ -309,26 +356,30 @@ void DeflateChecker::run() {
         break;
       case State::Done:
         verdict_ = Verdict::End;
-        return;
+        break;
     }
-    if (!progressed || verdict_ != Verdict::Open) return;
   }
+  data_ = nullptr;
+}
+
+std::uint64_t DeflateChecker::bitsAt(std::uint64_t pos) const {
+  return bitsFrom(data_, size_, pos);
 }
 
 void DeflateChecker::fault() { verdict_ = Verdict::Fault; }
 
 bool DeflateChecker::blockHeader() {
-  const std::uint64_t limit = std::uint64_t(have_) * 8;
+  const std::uint64_t limit = std::uint64_t(size_) * 8;
   std::uint64_t pos = pos_;
   if (pos + 3 > limit) return false;
-  const unsigned head = (buf_[pos >> 3] | buf_[(pos >> 3) + 1] << 8) >> (pos & 7);
+  const auto head = static_cast<unsigned>(bitsAt(pos));
   pos += 3;
   const bool final = head & 1;
   switch ((head >> 1) & 3) {
     case 0: {  // stored: LEN and its one's complement NLEN from the next byte boundary
       pos = (pos + 7) & ~std::uint64_t(7);
       if (pos + 32 > limit) return false;
-      const auto lens = static_cast<std::uint32_t>(load64(buf_.data() + (pos >> 3)));
+      const auto lens = static_cast<std::uint32_t>(bitsAt(pos));
       const unsigned len = lens & 0xffff, nlen = lens >> 16;
       if (len != (~nlen & 0xffffu)) {
         fault();
@@ -370,15 +421,14 @@ bool DeflateChecker::blockHeader() {
 // and builds its tables. False with shortOfBits set when the header runs past
 // the data seen so far, false alone for a header zlib refuses.
 bool DeflateChecker::dynamicHeader(std::uint64_t& pos, bool& shortOfBits) {
-  const std::uint8_t* b = buf_.data();
-  const std::uint64_t limit = std::uint64_t(have_) * 8;
+  const std::uint64_t limit = std::uint64_t(size_) * 8;
   std::uint64_t p = pos;
   auto take = [&](unsigned n, unsigned& v) {
     if (p + n > limit) {
       shortOfBits = true;
       return false;
     }
-    v = static_cast<unsigned>(load64(b + (p >> 3)) >> (p & 7)) & ((1u << n) - 1);
+    v = static_cast<unsigned>(bitsAt(p)) & ((1u << n) - 1);
     p += n;
     return true;
   };
@@ -401,7 +451,7 @@ bool DeflateChecker::dynamicHeader(std::uint64_t& pos, bool& shortOfBits) {
   std::uint8_t lens[286 + 30];
   unsigned have = 0;
   while (have < nlen + ndist) {
-    const std::uint32_t e = codeTable[(load64(b + (p >> 3)) >> (p & 7)) & 0x7f];
+    const std::uint32_t e = codeTable[bitsAt(p) & 0x7f];
     unsigned sym = valueOf(e), repeat;
     if (!take(codeLenOf(e), repeat)) return false;
     if (sym < 16) {
@@ -440,7 +490,7 @@ bool DeflateChecker::dynamicHeader(std::uint64_t& pos, bool& shortOfBits) {
 // Skips the bytes of a stored block that the data seen so far holds.
 bool DeflateChecker::storedBytes() {
   const std::size_t at = static_cast<std::size_t>(pos_ >> 3);
-  const std::size_t skip = std::min<std::size_t>(storedLeft_, have_ - at);
+  const std::size_t skip = std::min<std::size_t>(storedLeft_, size_ - at);
   pos_ += std::uint64_t(skip) * 8;
   out_ += skip;
   storedLeft_ -= static_cast<std::uint32_t>(skip);
@@ -453,12 +503,12 @@ bool DeflateChecker::storedBytes() {
 // or as far as whole symbols reach in the data seen so far. Only the output's
 // size is kept, for the check of distances against the start of the output.
 bool DeflateChecker::symbols() {
-  Cursor c{buf_.data(), pos_, out_, std::uint64_t(have_) * 8};
+  Cursor c{data_, pos_, out_, std::uint64_t(size_) * 8};
   const Tables t{litTable_, distTable_, (1u << curLitSub_) - 1, (1u << curDistSub_) - 1};
   Unit u = Unit::Next;
   // Where a whole unit's bits are surely in, no step needs to look at the
   // limit; once the window is full, none needs the output's size.
-  while (u == Unit::Next && c.limit - c.pos >= kMaxUnitBits && c.out < kWindow)
+  while (u == Unit::Next && c.limit - c.pos >= kSureBits && c.out < kWindow)
     u = decodeUnit<false>(c, t);
   if (u == Unit::Next && c.out >= kWindow) u = fastUnits(c, t);
   while (u == Unit::Next) u = decodeUnit<true>(c, t);

@@ -43,19 +43,27 @@ class DeflateChecker {
  private:
   enum class State { BlockHeader, Stored, Codes, Done };
 
-  void run();
+  // Judges the data from bit pos of the size bytes at data on, as far as
+  // whole units reach; leaves pos_ at the first unit not judged.
+  void judge(const std::uint8_t* data, std::size_t size, std::uint64_t pos);
   // Each returns false when it needs more bits or set a fault.
   bool blockHeader();
   bool dynamicHeader(std::uint64_t& pos, bool& shortOfBits);
   bool storedBytes();
   bool symbols();
   void fault();
+  // 64 bits of the data from bit pos on (zeros past its end).
+  std::uint64_t bitsAt(std::uint64_t pos) const;
 
-  // Input not yet judged, with 8 zero bytes of padding so that every lookup
-  // can load 64 bits; pos_ is the bit position of the next unit in it.
-  std::vector<std::uint8_t> buf_;
-  std::size_t have_ = 0;
+  // The data being judged (the caller's, or the carry) and the bit position
+  // of the next unit in it.
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
   std::uint64_t pos_ = 0;
+  // The bytes of a unit that the last data cut, from the byte that holds its
+  // first bit (bit carryBit_) on; judged with the next data joined to them.
+  std::vector<std::uint8_t> carry_;
+  unsigned carryBit_ = 0;
 
   State state_ = State::BlockHeader;
   Verdict verdict_ = Verdict::Open;
