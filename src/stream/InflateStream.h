@@ -25,13 +25,15 @@ namespace zdl {
 // zlib stream reads return 0; bytes after it are never interpreted.
 //
 // Backends: zlib is the reference. The ISA-L backend gives the same bytes and
-// the same failure at the same read: a read returns only when ISA-L has
-// decoded well past its end without complaint (or reached a verified end),
-// and whenever ISA-L finds a fault or runs out of input, the stream inflates
-// the source again from its start with zlib, skips what it has delivered and
-// goes on with zlib, which then judges the data exactly as it always does.
-// The source must therefore be able to seek back to where it stood when this
-// stream was made (file and memory streams can).
+// the same failure at the same read: its engine lets every byte pass a
+// DeflateChecker (zlib's rules for deflate data) before ISA-L may take it, a
+// read returns only when ISA-L has decoded well past its end without
+// complaint (or reached a verified end), and whenever the checker or ISA-L
+// finds a fault or the input runs out, the stream inflates the source again
+// from its start with zlib, skips what it has delivered and goes on with zlib,
+// which then judges the data exactly as it always does. The source must
+// therefore be able to seek back to where it stood when this stream was made
+// (file and memory streams can).
 class InflateStream : public Stream {
  public:
   // Raises EZDecompressionError when the inflater cannot be set up.
