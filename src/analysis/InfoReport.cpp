@@ -18,8 +18,8 @@ std::string isoOrEmpty(const std::optional<std::string>& iso) { return iso ? *is
 
 }  // namespace
 
-InfoReport makeInfoReport(const std::string& file, std::int32_t version, const TVideoHeader& header,
-                          const TVideoRptSet& set, int referenceYear) {
+InfoReport makeInfoHeader(const std::string& file, std::int32_t version, const TVideoHeader& header,
+                          int referenceYear) {
   InfoReport r;
   r.file = file;
   r.version = version;
@@ -43,25 +43,35 @@ InfoReport makeInfoReport(const std::string& file, std::int32_t version, const T
   r.fmFactor = header.savedFm_Factor;
   r.logTau = header.log_tau;
   r.tFaktor = header.t_Faktor;
+  return r;
+}
 
+InfoRecord makeInfoRecord(std::int32_t number, const TVideoHeader& header,
+                          const TVideoFldat& record, int referenceYear) {
+  InfoRecord ir;
+  ir.number = number;
+  ir.date = toUtf8(record.Date);
+  ir.time = toUtf8(record.Time);
+  ir.par = record.PAR();
+  try {
+    ir.isoDateTime = isoDateTime(DateTimeOf(record.Date, record.Time, referenceYear));
+  } catch (const Exception&) {
+  }
+  // The seconds parse the header's texts and the record's; either may fail.
+  try {
+    ir.seconds = secondsAfterHeader(header, record);
+  } catch (const Exception&) {
+  }
+  return ir;
+}
+
+InfoReport makeInfoReport(const std::string& file, std::int32_t version, const TVideoHeader& header,
+                          const TVideoRptSet& set, int referenceYear) {
+  InfoReport r = makeInfoHeader(file, version, header, referenceYear);
   for (std::int32_t i = 1; i <= set.Anzahl(); ++i) {
     const TVideoFldat* rec = set.record(i);
     if (!rec) break;
-    InfoRecord ir;
-    ir.number = i;
-    ir.date = toUtf8(rec->Date);
-    ir.time = toUtf8(rec->Time);
-    ir.par = rec->PAR();
-    try {
-      ir.isoDateTime = isoDateTime(DateTimeOf(rec->Date, rec->Time, referenceYear));
-    } catch (const Exception&) {
-    }
-    // time(i) parses the header's texts and the record's; either may fail.
-    try {
-      ir.seconds = set.time(i);
-    } catch (const Exception&) {
-    }
-    r.records.push_back(std::move(ir));
+    r.records.push_back(makeInfoRecord(i, header, *rec, referenceYear));
   }
   return r;
 }

@@ -52,6 +52,16 @@ struct InfoReport {
 InfoReport makeInfoReport(const std::string& file, std::int32_t version, const TVideoHeader& header,
                           const TVideoRptSet& set, int referenceYear = currentYear());
 
+// The report's header part, without records, of a header loaded from file
+// (anz is the header's Anz as it stands).
+InfoReport makeInfoHeader(const std::string& file, std::int32_t version, const TVideoHeader& header,
+                          int referenceYear = currentYear());
+
+// The report line of record number (from 1) of that header; the same values
+// makeInfoReport gives it.
+InfoRecord makeInfoRecord(std::int32_t number, const TVideoHeader& header,
+                          const TVideoFldat& record, int referenceYear = currentYear());
+
 // Reads the file and makes its report (FileError, or the system's failures).
 InfoReport readInfo(const std::string& path);
 

@@ -15,13 +15,17 @@ void TFRptSet::newSet(THeader* Hdr, TsetTyp TheSetTyp, bool keepFoFm) {
   TFluSet::newSet(Hdr, TheSetTyp, keepFoFm);
 }
 
+double secondsAfterHeader(const THeader& header, const TFldat& record) {
+  const double t0 = DateTimeOf(header.Date, header.Time);
+  const double ti = DateTimeOf(record.Date, record.Time);
+  return ti > t0 ? (ti - t0) * 86400.0 : 0.0;
+}
+
 double TFRptSet::time(std::int32_t i) const {
   if (i < 1 || i > Anzahl()) return 0.0;
   const TFldat* rec = get_Fldata(i);
   if (rec == nullptr) return 0.0;
-  const double t0 = DateTimeOf(Header->Date, Header->Time);
-  const double ti = DateTimeOf(rec->Date, rec->Time);
-  return ti > t0 ? (ti - t0) * 86400.0 : 0.0;
+  return secondsAfterHeader(*Header, *rec);
 }
 
 void TFRptSet::append(std::shared_ptr<TFldat> Fldata) {

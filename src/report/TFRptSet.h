@@ -11,6 +11,11 @@
 
 namespace zdl {
 
+// Seconds from the header's date and time to the record's (DateTimeOf of
+// both); 0 when the record is not later. ERangeError / EConvertError for dates
+// or times the parser rejects.
+double secondsAfterHeader(const THeader& header, const TFldat& record);
+
 class TFRptSet : public TFluSet {
  public:
   // Capacity step of the record array.

@@ -12,47 +12,14 @@
 #include "runtime/Exception.h"
 #include "stream/FileStream.h"
 #include "tiffout/TiffStripRule.h"
+#include "tiffout/TiffTags.h"
 
 namespace zdl {
 namespace {
 
-constexpr std::uint16_t kAscii = 2;
-constexpr std::uint16_t kShort = 3;
-constexpr std::uint16_t kLong = 4;
-constexpr std::uint16_t kRational = 5;
+using namespace tiff;
 
-constexpr std::uint16_t kTagNewSubfileType = 254;
-constexpr std::uint16_t kTagImageWidth = 256;
-constexpr std::uint16_t kTagImageLength = 257;
-constexpr std::uint16_t kTagBitsPerSample = 258;
-constexpr std::uint16_t kTagCompression = 259;
-constexpr std::uint16_t kTagPhotometric = 262;
-constexpr std::uint16_t kTagDocumentName = 269;
-constexpr std::uint16_t kTagImageDescription = 270;
-constexpr std::uint16_t kTagStripOffsets = 273;
-constexpr std::uint16_t kTagSamplesPerPixel = 277;
-constexpr std::uint16_t kTagRowsPerStrip = 278;
-constexpr std::uint16_t kTagStripByteCounts = 279;
-constexpr std::uint16_t kTagXResolution = 282;
-constexpr std::uint16_t kTagYResolution = 283;
-constexpr std::uint16_t kTagPageName = 285;
-constexpr std::uint16_t kTagXPosition = 286;
-constexpr std::uint16_t kTagYPosition = 287;
-constexpr std::uint16_t kTagResolutionUnit = 296;
-constexpr std::uint16_t kTagPageNumber = 297;
-
-// TIFF offsets are unsigned 32-bit: no byte of the file may lie past this.
-constexpr std::int64_t kMaxTiffSize = 0xFFFFFFFF;
-constexpr const char* kSizeLimitText =
-    "TIFF file would exceed 4 GiB (4294967295 bytes), the limit of its 32-bit offsets.";
 constexpr const char* kChainLoopText = "TIFF IFD chain loops back on itself.";
-
-struct IfdEntry {
-  std::uint16_t tag;
-  std::uint16_t type;
-  std::uint32_t count;
-  std::uint32_t value;
-};
 
 // Sequential output of one page block, and the one link or header write that
 // joins it to the chain. Without a stream it only counts, so that the same
@@ -230,25 +197,6 @@ void writeBody(BlockWriter& out, const TiffPage& page, const TIOParamsVals& para
   out.align();
 }
 
-std::vector<std::uint8_t> encodeIfd(std::vector<IfdEntry> entries, std::uint32_t next) {
-  std::sort(entries.begin(), entries.end(),
-            [](const IfdEntry& a, const IfdEntry& b) { return a.tag < b.tag; });
-  std::vector<std::uint8_t> bytes(2 + 12 * entries.size() + 4);
-  storeLE16(bytes.data(), static_cast<std::uint16_t>(entries.size()));
-  std::uint8_t* p = bytes.data() + 2;
-  for (const IfdEntry& e : entries) {
-    storeLE16(p, e.tag);
-    storeLE16(p + 2, e.type);
-    storeLE32(p + 4, e.count);
-    storeLE32(p + 8, e.value);
-    p += 12;
-  }
-  storeLE32(p, next);
-  return bytes;
-}
-
-std::int64_t ifdSize(std::size_t entries) { return 2 + 12 * std::int64_t(entries) + 4; }
-
 // True when the TIFF at p0 starts with "II" (the version is not checked).
 bool startsWithII(Stream& stream, std::int64_t p0) {
   stream.seek(p0);
@@ -337,7 +285,7 @@ TiffPageOutcome WriteTiffPage(Stream& stream, bool append, const TiffPage& page,
   BlockWriter dry(nullptr, p0, place.blockStart);
   dry.put(place.lead);
   writeBody(dry, page, params, entries);
-  if (dry.pos() + ifdSize(entries.size()) > kMaxTiffSize) throw EWriteError(kSizeLimitText);
+  if (dry.pos() + ifdSize(entries.size()) > kMaxFileSize) throw EWriteError(kSizeLimitText);
 
   // The IFD goes out and is flushed before the link that names it, so a short
   // write of the IFD leaves the chain ending at the previous, complete page.

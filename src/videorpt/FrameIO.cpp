@@ -30,6 +30,21 @@ void readFrame8(Stream& s, pbildfeld& frame) {
   bytesToFrame(scratch.get(), frame.get());
 }
 
+void readFramePixels16(Stream& s, std::uint16_t* pixels) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(pixels);
+  s.readBuffer(bytes, 2 * kFramePixels);
+  std::uint8_t pad[2];
+  s.readBuffer(pad, sizeof pad);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t n = 0; n < kFramePixels; ++n) pixels[n] = loadLE16(bytes + 2 * n);
+  }
+}
+
+void readFramePixels8(Stream& s, std::uint16_t* pixels, std::uint8_t* scratch) {
+  s.readBuffer(scratch, kFrame8Bytes);
+  bytesToFrame(scratch, pixels);
+}
+
 void writeFrame16(Stream& s, const pbildfeld& frame) {
   std::vector<std::uint8_t> out(kFrame16Bytes, 0);
   if (frame)

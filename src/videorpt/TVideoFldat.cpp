@@ -48,6 +48,16 @@ void TVideoFldat::loadItemsOld(Stream& S) {
   data.FmStr_corr.fill(-1.0);
 }
 
+void TVideoFldat_eSP::loadItems(Stream& S) {
+  TFldat::loadFromStream(S);
+  loadItemsESP(S);
+}
+
+void TVideoFldat_old::loadItems(Stream& S) {
+  TFldat::loadFromStream(S);
+  loadItemsOld(S);
+}
+
 void TVideoFldat_eSP::loadFromStream(Stream& S) {
   TFldat::loadFromStream(S);
   loadItemsESP(S);

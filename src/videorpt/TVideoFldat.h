@@ -62,6 +62,9 @@ class TVideoFldat_eSP : public TVideoFldat {
   // narrowed to 8 bits. ERangeError at a value above 255, after the items
   // were written. Absent frames are written as zeros.
   void saveToStream8(Stream& S);
+  // The record's items without its frames (either frame variant); the stream
+  // is left on the F frame block. The frames stay as they were.
+  void loadItems(Stream& S);
 };
 
 // Records of files below version 253: 16 groups of FoStr, FmStr, Yield, NPQ
@@ -74,6 +77,9 @@ class TVideoFldat_old : public TVideoFldat {
   // The frames narrowed to 8 bits; ERangeError at a value above 255, after
   // the items were written. Absent frames are written as zeros.
   void saveToStream(Stream& S) override;
+  // The record's items without its frames; the stream is left on the F frame
+  // block. The frames stay as they were.
+  void loadItems(Stream& S);
 };
 
 }  // namespace zdl

@@ -124,6 +124,12 @@ void TVideoHeader::loadFromStream8(Stream& S) {
   loadFrames(S, true);
 }
 
+void TVideoHeader::loadItems(Stream& S) {
+  TKineticHeader::loadFromStream(S);
+  read_F_Factor();
+  read_Fm_Factor();
+}
+
 void TVideoHeader::saveToStream(Stream& S) {
   TKineticHeader::saveToStream(S);
   for (pbildfeld* f : {&FoFrame, &FmFrame, &IRFrame, &RedFrame}) {

@@ -30,6 +30,10 @@ class TVideoHeader : public TKineticHeader {
   void loadFromStream(Stream& S) override;
   // The same with 8-bit frames of 307,201 bytes, widened without scaling.
   void loadFromStream8(Stream& S);
+  // The header's items without its frames (either layout): the inherited load
+  // and both factors. The stream is left on the first frame block, for a
+  // reader that takes the frames one at a time; the frames stay absent.
+  void loadItems(Stream& S);
   // 8-bit layout; ERangeError at the first frame holding a value above 255
   // (the frames before it are already written).
   void saveToStream8(Stream& S);

@@ -1,6 +1,7 @@
-// zdl: inspects and analyses measurement files from the command line.
+// zdl: inspects, analyses and converts measurement files from the command line.
 // Exit status 0 on success, 1 when the file or the system fails, 2 for a
 // mistake in the options.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ConvertCli.h"
+
 #include "analysis/Analysis.h"
 #include "analysis/AoiShape.h"
 #include "analysis/InfoReport.h"
 #include "analysis/MeasurementFile.h"
 #include "frame/PixelScale.h"
+#include "platform/CommandLine.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -115,12 +119,19 @@ int main(int argc, char** argv) {
   analyze->add_option("-o,--output", outputPath, "Write to FILE instead of standard output")
       ->type_name("FILE");
 
+  zdl::cli::ConvertCli convert(app);
+
   try {
-    app.parse(argc, argv);
+    // The arguments as the platform layer gives them (UTF-8 on every system);
+    // CLI11 takes them last first.
+    std::vector<std::string> args = zdl::programArguments(argc, argv);
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
     return fail(kStatusOptionError, e.what());
   }
+  if (convert.chosen()) return convert.run();
   if (*etrOption) options.etrFactor = etrFactor;
   if (*refOption) options.ref = ref;
   try {
