@@ -16,9 +16,11 @@ all: build sample
 deps:
 	@sh tools/install-deps.sh
 
-# What only the tests need: pytest and the modules the Python tests use.
+# What only the tests need: pytest and the modules the Python tests use, and
+# the independent readers the tests check `zdl convert`'s stacks with:
+# ImageJ (headless under Xvfb) and tifffile.
 test-deps:
-	@sh tools/install-deps.sh python3-pytest python3-pandas python3-dask python3-distributed python3-tifffile
+	@sh tools/install-deps.sh python3-pytest python3-pandas python3-dask python3-distributed python3-tifffile imagej xvfb xauth python3-numpy
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=$(PYTHON)
@@ -37,7 +39,7 @@ sample:
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps test-deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZDL_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, when missing.
 # Usage: tools/install-deps.sh [extra package ...]
 set -e
-pkgs="cmake make g++ pkg-config zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libtiff-dev libcli11-dev nlohmann-json3-dev libisal-dev libspng-dev locales $*"
+pkgs="cmake make g++ pkg-config zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libtiff-dev libcli11-dev nlohmann-json3-dev libisal-dev libspng-dev libdeflate-dev locales $*"
 # The Python package: building it and importing it.
 pkgs="$pkgs python3-dev pybind11-dev python3-numpy"
 missing=""
