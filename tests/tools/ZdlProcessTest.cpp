@@ -349,7 +349,7 @@ TEST(ZdlOptionsTest, MistakesExitWithTwoAndOneLine) {
   hundredAndOne.push_back("FILE");
   const OptionCase cases[] = {
       {{}, "A subcommand is required"},
-      {{"convert", "FILE"}, "A subcommand is required"},
+      {{"transmogrify", "FILE"}, "A subcommand is required"},
       {{"info"}, "FILE is required"},
       {{"info", "FILE", "--csv"}, "The following argument was not expected: --csv"},
       {{"info", "FILE", "FILE"}, "The following argument was not expected: {file}"},
