@@ -54,6 +54,7 @@ bench: deps
 	cmake --build $(BUILD) -j$(JOBS) --target benches
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 	python3 bench/e2e.py --build $(BUILD)
+	python3 bench/convert_e2e.py --build $(BUILD)
 
 # The Windows program, cross-built with mingw-w64 and tested under wine.
 .PHONY: windows test-windows fuzz
