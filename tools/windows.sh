@@ -40,7 +40,7 @@ for exe in $(find "$build" -maxdepth 3 -name '*.exe' -not -path "$WINEPREFIX/*")
   done
 done
 [ "$status" -eq 0 ] || exit 1
-echo "Windows programs: $build/zdl2tiff.exe, $build/tools/zdlgen/zdlgen.exe"
+echo "Windows programs: $build/zdl2tiff.exe, $build/zdl.exe, $build/tools/zdlgen/zdlgen.exe"
 [ "$mode" = build ] && exit 0
 if [ "$mode" != test ]; then
   echo "usage: tools/windows.sh build|test" >&2

@@ -15,6 +15,8 @@ namespace {
 
 std::atomic<std::uint64_t> gTemporaryCount{0};
 
+constexpr std::int64_t kWritebackStep = 8 << 20;
+
 [[noreturn]] void cannotCreate(const std::string& path, const std::string& reason) {
   throw EFCreateError("Datei \"" + fullPath(path) + "\" kann nicht erstellt werden. " + reason);
 }
@@ -52,6 +54,10 @@ std::size_t AtomicOutput::write(const void* buffer, std::size_t n) {
   const std::size_t done = file_.write(buffer, n);
   pos_ += static_cast<std::int64_t>(done);
   size_ = std::max(size_, pos_);
+  if (pos_ - handedToDisk_ >= kWritebackStep) {
+    file_.startWriteback(handedToDisk_, pos_ - handedToDisk_);
+    handedToDisk_ = pos_;
+  }
   return done;
 }
 

@@ -28,6 +28,8 @@ class AtomicOutput : public Stream {
 
   // Not readable: raises EReadError.
   std::size_t read(void* buffer, std::size_t n) override;
+  // Every few MiB the bytes written so far are handed to the disk in the
+  // background, so that commit's flush does not meet them all at once.
   std::size_t write(const void* buffer, std::size_t n) override;
   // EWriteError "Stream-Schreibfehler" when the system refuses.
   void seek(std::int64_t position) override;
@@ -50,6 +52,7 @@ class AtomicOutput : public Stream {
   OutputFile file_;
   std::int64_t pos_ = 0;
   std::int64_t size_ = 0;
+  std::int64_t handedToDisk_ = 0;  // bytes below this were passed to startWriteback
   bool committed_ = false;
 };
 

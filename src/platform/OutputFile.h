@@ -28,6 +28,10 @@ class OutputFile {
   std::size_t write(const void* data, std::size_t n);
   // Moves the write position; false when the system refuses.
   bool seek(std::int64_t position);
+  // Asks the system to start writing the given range to the disk now, without
+  // waiting for it, so that the final sync finds little left to do. A hint
+  // only: where the system has no such call, nothing happens.
+  void startWriteback(std::int64_t offset, std::int64_t length);
   // Pushes the file's data to the disk; false when that fails.
   bool sync();
   // Closes the file; false when closing reports a failure. Idempotent.

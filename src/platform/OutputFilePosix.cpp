@@ -43,6 +43,16 @@ bool OutputFile::seek(std::int64_t position) {
   return false;
 }
 
+void OutputFile::startWriteback(std::int64_t offset, std::int64_t length) {
+#ifdef __linux__
+  ::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(offset),
+                    static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)offset;
+  (void)length;
+#endif
+}
+
 bool OutputFile::sync() {
   while (::fsync(static_cast<int>(handle_)) != 0) {
     if (errno == EINTR) continue;

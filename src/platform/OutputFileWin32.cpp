@@ -77,6 +77,8 @@ bool OutputFile::seek(std::int64_t position) {
   return false;
 }
 
+void OutputFile::startWriteback(std::int64_t, std::int64_t) {}
+
 bool OutputFile::sync() {
   if (FlushFileBuffers(handleOf(handle_))) return true;
   error_ = errorTextOf(GetLastError());
