@@ -8,6 +8,7 @@
 
 #include "analysis/AoiShape.h"
 #include "analysis/MeasurementFile.h"
+#include "batch/Convert.h"
 #include "runtime/Exception.h"
 
 namespace py = pybind11;
@@ -83,6 +84,8 @@ void registerErrors(py::module_& m) {
     } catch (const analysis::FileError& e) {
       PyErr_SetString(PyExc_FileNotFoundError, e.what());
     } catch (const analysis::OptionError& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const batch::OptionError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
     } catch (const std::bad_alloc&) {
       PyErr_SetString(classFor("EOutOfMemory"), kOutOfMemoryText);

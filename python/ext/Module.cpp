@@ -2,6 +2,7 @@
 #include <pybind11/pybind11.h>
 
 #include "AnalysisArgs.h"
+#include "ConvertBinding.h"
 #include "Errors.h"
 #include "MeasurementBinding.h"
 #include "frame/PixelScale.h"
@@ -18,4 +19,5 @@ PYBIND11_MODULE(_zdl, m) {
   zdl::python::registerErrors(m);
   zdl::python::bindAnalysisArgs(m);
   zdl::python::bindMeasurement(m);
+  zdl::python::bindConvert(m);
 }

@@ -59,6 +59,7 @@ def gen(tmp_path, zdlgen_bin):
     """gen(name, *options): a measurement file written by zdlgen in tmp_path."""
     def make(name, *options):
         path = str(tmp_path / name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         run([zdlgen_bin, path, *map(str, options)])
         return path
     return make
