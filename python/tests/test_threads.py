@@ -2,6 +2,7 @@
 in parallel (a benchmark print, not an assertion), and their results are
 those of one thread."""
 
+import multiprocessing
 import threading
 import time
 
@@ -33,14 +34,28 @@ def test_two_threads_loading_two_files_against_one(gen, capsys):
     def load(i):
         return lambda: loaded.__setitem__(i, zdl.load(paths[i]))
 
+    def in_processes():
+        # The peer: two processes, which share nothing, on the same files.
+        fork = multiprocessing.get_context("fork")
+        procs = [fork.Process(target=zdl.load, args=(p,)) for p in paths]
+        for p in procs:
+            p.start()
+        for p in procs:
+            p.join()
+
     rounds = 3
     one = min(timed(load(0)) for _ in range(rounds))
+    cpu = time.process_time()
     two = min(timed(lambda: in_threads([load(0), load(1)])) for _ in range(rounds))
+    cpu = (time.process_time() - cpu) / rounds
+    peer = min(timed(in_processes) for _ in range(rounds))
     assert [len(m.records) for m in loaded] == [40, 40]
     assert not np.array_equal(loaded[0].f(40), loaded[1].f(40))
     with capsys.disabled():
         print(f"\nbenchmark: one thread loading one 40-record file {one:.3f} s; two threads "
-              f"loading two such files {two:.3f} s ({two / one:.2f} x one; 2.00 would be serial)")
+              f"loading two such files {two:.3f} s ({two / one:.2f} x one; 2.00 would be "
+              f"serial), using {cpu:.3f} s of CPU; two processes (peer) {peer:.3f} s "
+              f"({peer / one:.2f} x one)")
 
 
 def test_threads_sharing_a_measurement_get_the_results_of_one(gen):

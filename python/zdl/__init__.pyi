@@ -1,5 +1,4 @@
 # Type stubs of the zdl package.
-import datetime
 import os
 from typing import Any, Iterable, Literal, Optional, Sequence, Tuple, Union
 
@@ -76,6 +75,16 @@ class Measurement:
     ) -> dict[str, npt.NDArray[np.float32]]: ...
 
 def load(path: PathLike) -> Measurement: ...
+
+def convert(
+    inputs: Union[PathLike, Iterable[PathLike]],
+    out_dir: Optional[PathLike] = None,
+    recursive: bool = False,
+    format: Literal["imagej", "plain"] = "imagej",
+    compress: Literal["none", "deflate"] = "none",
+    jobs: Optional[int] = None,
+    update: bool = False,
+) -> list[dict[str, Any]]: ...
 
 class Error(Exception): ...
 class EwrongFileTyp(Error): ...
