@@ -3,6 +3,10 @@
 import json
 import os
 import shutil
+import signal
+import subprocess
+import sys
+import time
 
 import pytest
 
@@ -73,3 +77,33 @@ def test_options_that_do_not_go_together(collection):
         with pytest.raises(ValueError):
             zdl.convert(str(collection / "in"), **options)
     assert not os.path.exists(collection / "in" / "a.tif")
+
+
+def test_ctrl_c_stops_the_run_cleanly(gen, tmp_path):
+    # Enough work (ten 150-record files, one at a time) that the interruption
+    # comes while a file is being written.
+    first = gen("in/m0.xzdl", "--records", 150, "--level", 1)
+    for i in range(1, 10):
+        shutil.copy(first, tmp_path / "in" / f"m{i}.xzdl")
+    out = tmp_path / "out"
+    script = ("import zdl\n"
+              "print('converting', flush=True)\n"
+              f"zdl.convert({str(tmp_path / 'in')!r}, out_dir={str(out)!r}, jobs=1)\n"
+              "print('finished', flush=True)\n")
+    p = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True)
+    assert p.stdout.readline() == "converting\n"
+    time.sleep(0.5)
+    p.send_signal(signal.SIGINT)
+    rest, err = p.communicate(timeout=120)
+    assert p.returncode != 0 and "finished" not in rest
+    assert err.rstrip().endswith("KeyboardInterrupt"), err
+    # The files converted before stay whole; the interrupted one left nothing,
+    # no temporary file either.
+    written = sorted(os.listdir(out)) if out.exists() else []
+    assert len(written) < 10
+    assert all(name.endswith(".tif") for name in written), written
+    for name in written:
+        [entry] = zdl.convert(str(tmp_path / "in" / name.replace(".tif", ".xzdl")),
+                              out_dir=str(tmp_path / "again"))
+        assert os.path.getsize(out / name) == entry["bytes"], name
