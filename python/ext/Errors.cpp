@@ -1,7 +1,6 @@
 // zdl.Error and its subclasses, and the translation of C++ failures.
 #include "Errors.h"
 
-#include <cstring>
 #include <map>
 #include <new>
 #include <string>
@@ -21,7 +20,7 @@ namespace {
 // that code catching those catches them too.
 struct ErrorClass {
   const char* name;
-  PyObject* alsoA;  // a second Python base, or null
+  PyObject* pythonBase;  // a second base among Python's own exceptions, or null
   const char* doc;
 };
 
@@ -67,7 +66,7 @@ void registerErrors(py::module_& m) {
   };
   for (const ErrorClass& c : kClasses) {
     const std::string qualified = std::string("zdl.") + c.name;
-    PyObject* bases = c.alsoA ? PyTuple_Pack(2, errorBase, c.alsoA) : PyTuple_Pack(1, errorBase);
+    PyObject* bases = c.pythonBase ? PyTuple_Pack(2, errorBase, c.pythonBase) : PyTuple_Pack(1, errorBase);
     if (!bases) throw py::error_already_set();
     PyObject* cls = PyErr_NewExceptionWithDoc(qualified.c_str(), c.doc, bases, nullptr);
     Py_DECREF(bases);

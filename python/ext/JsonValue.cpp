@@ -5,6 +5,12 @@ namespace py = pybind11;
 
 namespace zdl::python {
 
+pybind11::str utf8Text(const std::string& text) {
+  PyObject* str = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  if (!str) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(str);
+}
+
 pybind11::object jsonToPython(const nlohmann::ordered_json& j) {
   switch (j.type()) {
     case nlohmann::ordered_json::value_t::null:
@@ -17,12 +23,8 @@ pybind11::object jsonToPython(const nlohmann::ordered_json& j) {
       return py::int_(j.get<std::uint64_t>());
     case nlohmann::ordered_json::value_t::number_float:
       return py::float_(j.get<double>());
-    case nlohmann::ordered_json::value_t::string: {
-      const auto& s = j.get_ref<const std::string&>();
-      PyObject* text = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "replace");
-      if (!text) throw py::error_already_set();
-      return py::reinterpret_steal<py::object>(text);
-    }
+    case nlohmann::ordered_json::value_t::string:
+      return utf8Text(j.get_ref<const std::string&>());
     case nlohmann::ordered_json::value_t::array: {
       py::list out;
       for (const auto& item : j) out.append(jsonToPython(item));

@@ -60,10 +60,8 @@ py::dict analysisColumns(const std::vector<analysis::AnalysisRow>& rows) {
     rec(i) = r.record;
     pr(i) = r.par;
     ao(i) = r.aoi;
-    date.append(py::reinterpret_steal<py::object>(
-        PyUnicode_DecodeUTF8(r.date.data(), static_cast<Py_ssize_t>(r.date.size()), "replace")));
-    time.append(py::reinterpret_steal<py::object>(
-        PyUnicode_DecodeUTF8(r.time.data(), static_cast<Py_ssize_t>(r.time.size()), "replace")));
+    date.append(utf8Text(r.date));
+    time.append(utf8Text(r.time));
   }
   py::dict out;
   out["record"] = record;
