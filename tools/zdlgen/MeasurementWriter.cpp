@@ -58,8 +58,12 @@ void writeMeasurement(const GeneratorOptions& o) {
   header.set_time(fromUtf8(o.time));
   header.set_Comment(fromUtf8(o.comment));
   header.set_SettingString(fromUtf8(o.settings));
-  header.FoFrame = frame(0.03, 0.20, o.uFo, headerMax);
-  header.FmFrame = frame(0.03, 0.80, o.uFm, headerMax);
+  using Kind = FrameSynth::Fluorescence;
+  auto fluorescence = [&](Kind kind, double light, std::uint16_t uniformValue, int maxValue) {
+    return o.uniform ? uniformFrame(uniformValue) : synth.fluorescence(kind, light, 0.01, maxValue);
+  };
+  header.FoFrame = fluorescence(Kind::Fo, 0.0, o.uFo, headerMax);
+  header.FmFrame = fluorescence(Kind::Fm, 0.0, o.uFm, headerMax);
   header.IRFrame = frame(0.10, 0.60, o.uIR, headerMax);
   header.RedFrame = frame(0.08, 0.12, o.uRed, headerMax);
 
@@ -90,8 +94,8 @@ void writeMeasurement(const GeneratorOptions& o) {
     rec->data.No = i + 1;
     rec->data.PAR = parOf(o, i);
     if (esp) rec->data.FmStr_corr.fill(o.fmCorr);
-    rec->data.FoStrFrame = frame(0.03, 0.20 + 0.10 * light, o.uF, recordMax);
-    rec->data.FmStrFrame = frame(0.03, 0.80 - 0.35 * light, o.uFmp, recordMax);
+    rec->data.FoStrFrame = fluorescence(Kind::F, light, o.uF, recordMax);
+    rec->data.FmStrFrame = fluorescence(Kind::Fmp, light, o.uFmp, recordMax);
     if (esp && !wide) esp->saveToStream8(out);
     else rec->saveToStream(out);
   }
