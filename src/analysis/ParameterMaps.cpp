@@ -142,6 +142,7 @@ struct MapComputer::State {
   MapOptions options;
   std::vector<Aoi> aois;
   std::vector<MapRecord> records;
+  MapRecord headerRecord;
   std::vector<RecordSource> sources;
   std::int32_t recordCount = 0;
   FormulaScale scale;
@@ -170,6 +171,7 @@ void MapComputer::State::prepare(const TVideoHeader& header, const TVideoRptSet&
   jobs = std::clamp(jobs, 1, 64);
   scale = FormulaScale::current();
 
+  headerRecord = {0, toUtf8(header.Date), toUtf8(header.Time), 0};
   recordCount = set.Anzahl();
   std::vector<std::int32_t> selected = options.records;
   if (selected.empty())
@@ -314,6 +316,7 @@ MapComputer::~MapComputer() = default;
 const MapOptions& MapComputer::options() const { return state_->options; }
 const std::vector<Aoi>& MapComputer::aois() const { return state_->aois; }
 const std::vector<MapRecord>& MapComputer::records() const { return state_->records; }
+const MapRecord& MapComputer::header() const { return state_->headerRecord; }
 std::int32_t MapComputer::recordCount() const { return state_->recordCount; }
 std::span<const std::uint8_t> MapComputer::plantMask() const { return state_->plant; }
 

@@ -84,6 +84,8 @@ class MapComputer {
   const std::vector<Aoi>& aois() const;
   // The selected records, in order.
   const std::vector<MapRecord>& records() const;
+  // The header's date and time (record 0, PAR 0).
+  const MapRecord& header() const;
   // The number of records in the measurement.
   std::int32_t recordCount() const;
   // 1 for the pixels of the plant, 0 elsewhere (kMapPixels values).

@@ -66,8 +66,14 @@ void AtomicOutput::seek(std::int64_t position) {
   pos_ = position;
 }
 
-void AtomicOutput::commit() {
+void AtomicOutput::finish() {
+  if (finished_) return;
   if (!file_.sync() || !file_.close()) throw EWriteError(kWriteErrorText);
+  finished_ = true;
+}
+
+void AtomicOutput::commit() {
+  finish();
   const std::string reason = replaceFile(temp_, final_);
   if (!reason.empty()) cannotCreate(final_, reason);
   committed_ = true;

@@ -36,13 +36,20 @@ class AtomicOutput : public Stream {
   std::int64_t position() const override { return pos_; }
   std::int64_t size() const override { return size_; }
 
-  // Flushes the file to the disk, closes it and renames it over the final
-  // name. EWriteError "Stream-Schreibfehler" when flushing or closing fails,
+  // Flushes the file to the disk and closes it, leaving it under its
+  // temporary name, so that many outputs can wait for one commit together
+  // without holding a file open each. EWriteError "Stream-Schreibfehler" when
+  // flushing or closing fails. Nothing more can be written afterwards.
+  void finish();
+
+  // Flushes the file to the disk, closes it (unless finish did) and renames
+  // it over the final name. EWriteError "Stream-Schreibfehler" when flushing or closing fails,
   // EFCreateError (with the final path and the system's reason) when the
   // rename fails; the temporary file is removed then.
   void commit();
 
   const std::string& temporaryPath() const { return temp_; }
+  const std::string& finalPath() const { return final_; }
   // The system's text for the last failed write.
   const std::string& errorText() const { return file_.errorText(); }
 
@@ -53,6 +60,7 @@ class AtomicOutput : public Stream {
   std::int64_t pos_ = 0;
   std::int64_t size_ = 0;
   std::int64_t handedToDisk_ = 0;  // bytes below this were passed to startWriteback
+  bool finished_ = false;
   bool committed_ = false;
 };
 

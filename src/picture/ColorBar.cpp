@@ -38,6 +38,8 @@ std::string formatNumber(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 12), v);
   std::string s = buf;
+  for (char& c : s)
+    if (c == ',') c = '.';  // whatever the process's numeric locale says
   if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
   return s;
 }

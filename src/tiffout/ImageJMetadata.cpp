@@ -1,6 +1,8 @@
 // ImageJ's description text and metadata block.
 #include "tiffout/ImageJMetadata.h"
 
+#include <cstdio>
+
 #include "runtime/Bytes.h"
 #include "runtime/UString.h"
 
@@ -23,12 +25,22 @@ void appendType(std::vector<std::uint8_t>& header, const char (&reversedCode)[5]
   header.insert(header.end(), n, n + 4);
 }
 
+// Up to 10 significant digits, "." as the decimal point whatever the locale.
+std::string number(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  std::string s = buf;
+  for (char& c : s)
+    if (c == ',') c = '.';
+  return s;
+}
+
 }  // namespace
 
 std::string imagejDescription(const ImageJStackInfo& stack) {
   const std::string n = std::to_string(stack.images);
   return "ImageJ=1.11a\nimages=" + n + "\nslices=" + n + "\nloop=false\nmin=" +
-         std::to_string(stack.displayMin) + "\nmax=" + std::to_string(stack.displayMax) + "\n";
+         number(stack.displayMin) + "\nmax=" + number(stack.displayMax) + "\n";
 }
 
 IJMetadataBlock encodeIJMetadata(const std::string& info, const std::vector<std::string>& labels) {

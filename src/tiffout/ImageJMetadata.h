@@ -11,12 +11,13 @@ namespace zdl {
 
 struct ImageJStackInfo {
   std::int64_t images = 0;  // pages of the stack
-  int displayMin = 0;       // display range ImageJ opens the stack with
-  int displayMax = 0;
+  double displayMin = 0;    // display range ImageJ opens the stack with
+  double displayMax = 0;
 };
 
 // "ImageJ=1.11a\nimages=<n>\nslices=<n>\nloop=false\nmin=<min>\nmax=<max>\n":
-// a stack of n slices (no channels or frames) with its display range.
+// a stack of n slices (no channels or frames) with its display range, whose
+// values are written with up to 10 significant digits ("0", "1023", "0.5").
 std::string imagejDescription(const ImageJStackInfo& stack);
 
 struct IJMetadataBlock {

@@ -17,7 +17,7 @@ using namespace tiff;
 
 namespace {
 
-constexpr std::uint32_t kPageBytes = 2 * kFramePixels;
+constexpr std::uint32_t kPageBytes = 2 * kFramePixels;  // a 16-bit page
 // Plain page block: two resolutions of 8 bytes, the pixels, a 13-entry IFD.
 constexpr std::int64_t kPlainIfdAt = 16 + kPageBytes;
 constexpr std::int64_t kPlainBlock = kPlainIfdAt + ifdSize(13);
@@ -28,19 +28,23 @@ void checkLimit(std::int64_t end) {
   if (end > kMaxFileSize) throw EWriteError(kSizeLimitText);
 }
 
-// The entries every page of both formats has, for one strip.
+// The entries every page of both formats has, for one strip; float pages
+// say so in SampleFormat (3: IEEE floating point).
 std::vector<IfdEntry> pageEntries(std::uint16_t compression, std::uint32_t offset,
-                                  std::uint32_t bytes) {
-  return {{kTagNewSubfileType, kLong, 1, 0},
-          {kTagImageWidth, kLong, 1, kFrameWidth},
-          {kTagImageLength, kLong, 1, kFrameHeight},
-          {kTagBitsPerSample, kShort, 1, 16},
-          {kTagCompression, kShort, 1, compression},
-          {kTagPhotometric, kShort, 1, 1},  // BlackIsZero
-          {kTagStripOffsets, kLong, 1, offset},
-          {kTagSamplesPerPixel, kShort, 1, 1},
-          {kTagRowsPerStrip, kLong, 1, kFrameHeight},
-          {kTagStripByteCounts, kLong, 1, bytes}};
+                                  std::uint32_t bytes, StackSamples samples = StackSamples::UInt16) {
+  const bool isFloat = samples == StackSamples::Float32;
+  std::vector<IfdEntry> entries = {{kTagNewSubfileType, kLong, 1, 0},
+                                   {kTagImageWidth, kLong, 1, kFrameWidth},
+                                   {kTagImageLength, kLong, 1, kFrameHeight},
+                                   {kTagBitsPerSample, kShort, 1, isFloat ? 32u : 16u},
+                                   {kTagCompression, kShort, 1, compression},
+                                   {kTagPhotometric, kShort, 1, 1},  // BlackIsZero
+                                   {kTagStripOffsets, kLong, 1, offset},
+                                   {kTagSamplesPerPixel, kShort, 1, 1},
+                                   {kTagRowsPerStrip, kLong, 1, kFrameHeight},
+                                   {kTagStripByteCounts, kLong, 1, bytes}};
+  if (isFloat) entries.push_back({kTagSampleFormat, kShort, 1, 3});
+  return entries;
 }
 
 void appendBytes(std::vector<std::uint8_t>& to, const void* data, std::size_t n) {
@@ -55,10 +59,13 @@ void alignTo2(std::vector<std::uint8_t>& block, std::int64_t base) {
 }  // namespace
 
 StackTiffWriter::StackTiffWriter(Stream& out, StackFormat format, StackCompression compression,
-                                 std::int64_t plannedPages)
-    : out_(out), format_(format), compression_(compression), plannedPages_(plannedPages) {
+                                 std::int64_t plannedPages, StackSamples samples)
+    : out_(out), format_(format), compression_(compression), plannedPages_(plannedPages),
+      samples_(samples) {
   if (format == StackFormat::Plain && compression != StackCompression::None)
     throw std::invalid_argument("the plain format is uncompressed");
+  if (format == StackFormat::Plain && samples != StackSamples::UInt16)
+    throw std::invalid_argument("the plain format holds 16-bit pages");
   if (compression == StackCompression::Deflate) compressor_ = std::make_unique<DeflateCompressor>();
   std::uint8_t header[8] = {0x49, 0x49};
   storeLE16(header + 2, 42);
@@ -76,7 +83,24 @@ void StackTiffWriter::put(const void* data, std::size_t n) {
   end_ += static_cast<std::int64_t>(n);
 }
 
+std::uint32_t StackTiffWriter::pageBytes() const {
+  return samples_ == StackSamples::Float32 ? 4 * kFramePixels : kPageBytes;
+}
+
+void StackTiffWriter::addPage(const float* values) {
+  if (samples_ != StackSamples::Float32) throw std::invalid_argument("a 16-bit stack");
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values);
+  if constexpr (std::endian::native != std::endian::little) {
+    swapped_.resize(4 * kFramePixels);
+    for (std::size_t n = 0; n < kFramePixels; ++n)
+      storeLE32(swapped_.data() + 4 * n, std::bit_cast<std::uint32_t>(values[n]));
+    bytes = swapped_.data();
+  }
+  addImageJPage(bytes);
+}
+
 void StackTiffWriter::addPage(const std::uint16_t* pixels) {
+  if (samples_ != StackSamples::UInt16) throw std::invalid_argument("a float stack");
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
   if constexpr (std::endian::native != std::endian::little) {
     swapped_.resize(kPageBytes);
@@ -112,9 +136,9 @@ void StackTiffWriter::addPlainPage(const std::uint8_t* bytes) {
 
 void StackTiffWriter::addImageJPage(const std::uint8_t* bytes) {
   const std::uint8_t* data = bytes;
-  std::size_t n = kPageBytes;
+  std::size_t n = pageBytes();
   if (compressor_) {
-    const std::vector<std::uint8_t>& packed = compressor_->compress(bytes, kPageBytes);
+    const std::vector<std::uint8_t>& packed = compressor_->compress(bytes, pageBytes());
     data = packed.data();
     n = packed.size();
   }
@@ -156,12 +180,13 @@ void StackTiffWriter::finish(const StackMetadata& metadata) {
   const std::uint16_t compression =
       compression_ == StackCompression::Deflate ? kCompressionDeflate : kCompressionNone;
   // Every IFD but the first has the same size, so each one's place is known.
-  const std::int64_t firstSize = ifdSize(13);
-  const std::int64_t otherSize = ifdSize(10);
+  const std::size_t entriesPerPage = pageEntries(compression, 0, 0, samples_).size();
+  const std::int64_t firstSize = ifdSize(entriesPerPage + 3);
+  const std::int64_t otherSize = ifdSize(entriesPerPage);
   checkLimit(firstIfd + firstSize + otherSize * (pages() - 1));
   for (std::int64_t k = 0; k < pages(); ++k) {
     const Strip& s = strips_[static_cast<std::size_t>(k)];
-    std::vector<IfdEntry> entries = pageEntries(compression, s.offset, s.bytes);
+    std::vector<IfdEntry> entries = pageEntries(compression, s.offset, s.bytes, samples_);
     if (k == 0) {
       entries.push_back({kTagImageDescription, kAscii,
                          static_cast<std::uint32_t>(description.size() + 1), descriptionAt});

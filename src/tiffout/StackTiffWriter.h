@@ -26,13 +26,15 @@ namespace zdl {
 
 enum class StackFormat { Plain, ImageJ };
 enum class StackCompression { None, Deflate };
+// The pages' samples: unsigned 16-bit (frames) or 32-bit float (maps).
+enum class StackSamples { UInt16, Float32 };
 
 // What the ImageJ format adds to the pages.
 struct StackMetadata {
   std::vector<std::string> labels;  // one per page, UTF-8
   std::string info;                 // ImageJ's "Info" text, UTF-8
-  int displayMin = 0;
-  int displayMax = 0;
+  double displayMin = 0;
+  double displayMax = 0;
 };
 
 class StackTiffWriter {
@@ -40,9 +42,9 @@ class StackTiffWriter {
   // Writes into out from position 0. plannedPages is the number of pages of
   // the plain format (its links depend on it); the ImageJ format ignores it.
   // Plain with deflate is refused (std::invalid_argument): the converter's
-  // format is uncompressed.
+  // format is uncompressed; so are float pages in the plain format.
   StackTiffWriter(Stream& out, StackFormat format, StackCompression compression,
-                  std::int64_t plannedPages);
+                  std::int64_t plannedPages, StackSamples samples = StackSamples::UInt16);
   ~StackTiffWriter();
   StackTiffWriter(const StackTiffWriter&) = delete;
   StackTiffWriter& operator=(const StackTiffWriter&) = delete;
@@ -52,7 +54,11 @@ class StackTiffWriter {
   // 4 GiB text when the page would not fit below the 32-bit offset limit
   // (checked before anything of it is written); plain: ERangeError for a page
   // beyond plannedPages.
+  // std::invalid_argument when the writer takes float pages.
   void addPage(const std::uint16_t* pixels);
+  // The same for a writer of float pages: kFramePixels values (row 0 first);
+  // std::invalid_argument when it takes 16-bit pages.
+  void addPage(const float* values);
 
   // Completes the file. ImageJ: writes the metadata (labels beyond the page
   // count are ignored, missing ones left empty) and the IFDs, then the header
@@ -72,11 +78,13 @@ class StackTiffWriter {
   void put(const void* data, std::size_t n);
   void addPlainPage(const std::uint8_t* bytes);
   void addImageJPage(const std::uint8_t* bytes);
+  std::uint32_t pageBytes() const;
 
   Stream& out_;
   StackFormat format_;
   StackCompression compression_;
   std::int64_t plannedPages_;
+  StackSamples samples_;
   std::int64_t end_ = 0;
   std::vector<Strip> strips_;
   std::unique_ptr<DeflateCompressor> compressor_;

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ConvertCli.h"
+#include "MapsCli.h"
 
 #include "analysis/Analysis.h"
 #include "analysis/AoiShape.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
 
   zdl::cli::ConvertCli convert(app);
+  zdl::cli::MapsCli maps(app);
 
   try {
     // The arguments as the platform layer gives them (UTF-8 on every system);
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     return fail(kStatusOptionError, e.what());
   }
   if (convert.chosen()) return convert.run();
+  if (maps.chosen()) return maps.run();
   if (*etrOption) options.etrFactor = etrFactor;
   if (*refOption) options.ref = ref;
   try {

@@ -1,0 +1,399 @@
+// Writing the parameter maps of one measurement: float TIFF stacks,
+// pictures, sheets, histogram charts and the histogram CSV, all committed
+// together.
+#include "batch/MapOutputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "analysis/AoiArea.h"
+#include "analysis/Histogram.h"
+#include "analysis/TextFormat.h"
+#include "batch/AtomicOutput.h"
+#include "batch/FileConverter.h"
+#include "picture/HistogramChart.h"
+#include "picture/MapPicture.h"
+#include "picture/MapSheet.h"
+#include "picture/PngEncoder.h"
+#include "runtime/Path.h"
+#include "tiffout/StackTiffWriter.h"
+
+namespace zdl::batch {
+
+using analysis::Aoi;
+using analysis::Histogram;
+using analysis::MapComputer;
+using analysis::MapParameter;
+using analysis::MapParameterInfo;
+using analysis::MapRecord;
+
+using analysis::kMapPixels;
+using analysis::mapParameterInfo;
+
+namespace {
+
+constexpr const char* kInterruptedText = "interrupted; no output written";
+
+double parseNumber(std::string_view text, std::string_view whole) {
+  const std::string s(text);
+  char* end = nullptr;
+  const double v = s.empty() ? 0.0 : std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
+    throw analysis::OptionError("--range " + std::string(whole) + ": \"" + s + "\" is not a finite number");
+  return v;
+}
+
+// Runs fn(0) .. fn(n - 1) on up to jobs threads.
+template <typename Fn>
+void forEachParallel(std::size_t n, int jobs, const Fn& fn) {
+  const std::size_t threads = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(jobs, 1)));
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < n; ++i) fn(i);
+    return;
+  }
+  std::mutex m;
+  std::size_t next = 0;
+  std::exception_ptr failure;
+  auto worker = [&] {
+    for (;;) {
+      std::size_t i;
+      {
+        std::lock_guard<std::mutex> lock(m);
+        if (next >= n || failure) return;
+        i = next++;
+      }
+      try {
+        fn(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(m);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+std::string recordLabel(const MapRecord& r) {
+  return "record " + std::to_string(r.record) + ", PAR " + std::to_string(r.par) + ", " + r.time;
+}
+
+std::string headerLabel(const MapRecord& h) { return "dark-adapted, " + h.time; }
+
+// A page that is being rendered: the plane and what it is.
+struct Page {
+  MapParameter param;
+  std::size_t paramIndex;
+  const float* plane;
+  std::int32_t record;  // 0: the header's page
+  std::string title;    // "Y(II)  record 2, PAR 600, 10:02:00"
+};
+
+// What rendering a page produced.
+struct Rendered {
+  std::vector<std::uint8_t> picture;
+  std::vector<std::uint8_t> chart;
+  std::vector<Histogram> histograms;
+};
+
+class MapWriter {
+ public:
+  MapWriter(const std::string& path, const MapOutputOptions& options, const MapOutputHooks& hooks)
+      : options_(options), hooks_(hooks), computer_(path, options.maps) {
+    dir_ = options.outDir.empty() ? directoryPart(path) : options.outDir;
+    if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') dir_ += '/';
+    stem_ = mapOutputStem(path);
+    source_ = namePart(path);
+    const bool drawOutlines = !options.maps.analysis.aois.empty() || options.maps.analysis.grid;
+    if (drawOutlines) outlined_ = computer_.aois();
+    if (options.hist)
+      for (const Aoi& a : computer_.aois()) areas_.push_back(analysis::aoiPixels(a));
+  }
+
+  std::vector<std::string> run();
+
+ private:
+  struct Param {
+    MapParameter id;
+    const MapParameterInfo* info;
+    bool written = false;  // has pages: a header parameter, or records exist
+    bool rangeKnown = false;
+    ValueRange range;
+    double plantMax = 0.0;
+    std::vector<float> plane;
+    std::unique_ptr<AtomicOutput> tiffFile;
+    std::unique_ptr<StackTiffWriter> tiff;
+    std::vector<std::string> labels;
+    std::vector<picture::SheetPage> sheet;
+  };
+
+  bool needsRendering() const { return options_.png || options_.hist; }
+  void checkCancelled() const {
+    if (hooks_.cancelled && hooks_.cancelled()) throw EInterrupted(kInterruptedText);
+  }
+  std::string name(const Param& p, const std::string& suffix) const {
+    return dir_ + stem_ + "_" + p.info->fileName + suffix;
+  }
+  void addFile(const std::string& finalPath, const std::vector<std::uint8_t>& bytes);
+  void addPage(Param& p, const std::string& label, const MapRecord* record);
+  Rendered render(const Param& p, const Page& page) const;
+  void renderAll(const std::vector<Page>& pages);
+  std::string infoText(const Param& p) const;
+
+  const MapOutputOptions& options_;
+  const MapOutputHooks& hooks_;
+  MapComputer computer_;
+  std::string dir_, stem_, source_;
+  std::vector<Aoi> outlined_;
+  std::vector<std::vector<std::uint8_t>> areas_;
+  std::vector<Param> params_;
+  std::vector<std::unique_ptr<AtomicOutput>> pending_;  // complete, waiting for the commit
+  std::vector<Histogram> histograms_;
+};
+
+void MapWriter::addFile(const std::string& finalPath, const std::vector<std::uint8_t>& bytes) {
+  auto out = std::make_unique<AtomicOutput>(finalPath);
+  out->writeBuffer(bytes.data(), bytes.size());
+  out->finish();
+  pending_.push_back(std::move(out));
+}
+
+void MapWriter::addPage(Param& p, const std::string& label, const MapRecord* record) {
+  (void)record;
+  p.tiff->addPage(p.plane.data());
+  p.labels.push_back(label);
+  if (options_.sheet)
+    p.sheet.push_back({picture::thumbnail(p.plane),
+                       record ? std::to_string(record->record) + ", PAR " +
+                                    std::to_string(record->par) + ", " + record->time
+                              : label});
+  if (p.info->autoRange)
+    for (float v : p.plane)
+      if (v > p.plantMax) p.plantMax = v;  // NaN never compares greater
+}
+
+Rendered MapWriter::render(const Param& p, const Page& page) const {
+  Rendered out;
+  const picture::ColorScale scale(options_.colormap, p.range.min, p.range.max);
+  const std::span<const float> plane(page.plane, kMapPixels);
+  if (options_.png)
+    out.picture = picture::encodePng(picture::renderMapPicture(plane, scale, outlined_, page.title));
+  if (options_.hist) {
+    for (std::size_t k = 0; k < areas_.size(); ++k) {
+      Histogram h;
+      h.record = page.record;
+      h.aoi = static_cast<std::int32_t>(k + 1);
+      h.param = p.id;
+      h.min = p.range.min;
+      h.max = p.range.max;
+      h.add(plane, areas_[k]);
+      out.histograms.push_back(h);
+    }
+    if (options_.png)
+      out.chart = picture::encodePng(picture::renderHistogramChart(out.histograms, scale, page.title));
+  }
+  return out;
+}
+
+void MapWriter::renderAll(const std::vector<Page>& pages) {
+  std::vector<Rendered> done(pages.size());
+  forEachParallel(pages.size(), computer_.options().jobs > 0
+                                    ? computer_.options().jobs
+                                    : static_cast<int>(std::thread::hardware_concurrency()),
+                  [&](std::size_t i) { done[i] = render(params_[pages[i].paramIndex], pages[i]); });
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const Param& p = params_[pages[i].paramIndex];
+    const std::string n = pages[i].record > 0 ? "_" + std::to_string(pages[i].record) : "";
+    if (!done[i].picture.empty()) addFile(name(p, n + ".png"), done[i].picture);
+    if (!done[i].chart.empty()) addFile(name(p, n + "_hist.png"), done[i].chart);
+    for (Histogram& h : done[i].histograms) histograms_.push_back(h);
+  }
+}
+
+std::string MapWriter::infoText(const Param& p) const {
+  const analysis::MapOptions& o = computer_.options();
+  std::string s = "zdl maps\nfile: " + source_ + "\nparameter: " + p.info->name;
+  if (!p.info->perRecord || p.id == MapParameter::F || p.id == MapParameter::Fmp)
+    if (p.id != MapParameter::FvFm) s += " (signal units)";
+  s += "\npixels outside the plant: NaN\ndisplay range: " + analysis::formatG6(p.range.min) +
+       " to " + analysis::formatG6(p.range.max);
+  s += "\nsmooth: " + std::to_string(o.smooth);
+  if (o.maskThreshold) s += "\nmask threshold: " + analysis::formatG6(*o.maskThreshold);
+  if (o.analysis.spCorrection) s += "\nSP correction: on";
+  if (o.analysis.etrFactor) s += "\nETR factor: " + analysis::formatG6(*o.analysis.etrFactor);
+  if (p.id == MapParameter::Inh) s += "\nreference AOI: " + std::to_string(o.analysis.ref.value_or(1));
+  return s + "\n";
+}
+
+std::vector<std::string> MapWriter::run() {
+  const std::vector<MapParameter>& ids = computer_.options().params;
+  const std::vector<MapRecord>& records = computer_.records();
+  for (MapParameter id : ids) {
+    Param p;
+    p.id = id;
+    p.info = &mapParameterInfo(id);
+    p.written = !p.info->perRecord || !records.empty();
+    p.rangeKnown = !p.info->autoRange;
+    for (const MapRange& r : options_.ranges)
+      if (r.param == id) p.rangeKnown = true;
+    p.range = mapRange(id, options_.ranges, 0.0);
+    params_.push_back(std::move(p));
+  }
+  for (Param& p : params_) {
+    if (!p.written) continue;
+    p.plane.resize(kMapPixels);
+    p.tiffFile = std::make_unique<AtomicOutput>(name(p, ".tif"));
+    p.tiff = std::make_unique<StackTiffWriter>(*p.tiffFile, StackFormat::ImageJ,
+                                               StackCompression::None, 0, StackSamples::Float32);
+  }
+
+  std::vector<float*> planes(params_.size(), nullptr);
+  auto planesFor = [&](bool perRecord, bool onlyUnknownRange) {
+    for (std::size_t k = 0; k < params_.size(); ++k) {
+      Param& p = params_[k];
+      const bool take = p.written && p.info->perRecord == perRecord &&
+                        (!onlyUnknownRange || !p.rangeKnown);
+      planes[k] = take ? p.plane.data() : nullptr;
+    }
+    return std::span<float* const>(planes);
+  };
+  auto pagesOf = [&](std::int32_t record, const std::string& label, bool wantKnown) {
+    std::vector<Page> pages;
+    for (std::size_t k = 0; k < params_.size(); ++k) {
+      const Param& p = params_[k];
+      if (!planes[k] || p.rangeKnown != wantKnown) continue;
+      pages.push_back({p.id, k, p.plane.data(), record, std::string(p.info->name) + "  " + label});
+    }
+    return pages;
+  };
+
+  // The header's page, then each record's: TIFF pages, thumbnails, and the
+  // pictures of every parameter whose range is known already.
+  MapRecord header;
+  header.time = computer_.header().time;
+  header.date = computer_.header().date;
+  computer_.computeHeader(planesFor(false, false));
+  for (std::size_t k = 0; k < params_.size(); ++k)
+    if (planes[k]) addPage(params_[k], headerLabel(header), nullptr);
+  if (needsRendering()) renderAll(pagesOf(0, headerLabel(header), true));
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    checkCancelled();
+    computer_.computeRecord(r, planesFor(true, false));
+    for (std::size_t k = 0; k < params_.size(); ++k)
+      if (planes[k]) addPage(params_[k], recordLabel(records[r]), &records[r]);
+    if (needsRendering()) renderAll(pagesOf(records[r].record, recordLabel(records[r]), true));
+  }
+
+  // ETR and PS: their range is known now; their pictures take a second pass.
+  bool secondPass = false;
+  for (Param& p : params_) {
+    if (p.rangeKnown) continue;
+    p.range = mapRange(p.id, options_.ranges, p.plantMax);
+    secondPass = secondPass || p.written;
+  }
+  if (secondPass && needsRendering()) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      checkCancelled();
+      computer_.computeRecord(r, planesFor(true, true));
+      renderAll(pagesOf(records[r].record, recordLabel(records[r]), false));
+    }
+  }
+  checkCancelled();
+
+  for (Param& p : params_) {
+    if (!p.written) continue;
+    StackMetadata meta;
+    meta.labels = p.labels;
+    meta.info = infoText(p);
+    meta.displayMin = p.range.min;
+    meta.displayMax = p.range.max;
+    p.tiff->finish(meta);
+    p.tiffFile->finish();
+    if (options_.sheet) {
+      const picture::ColorScale scale(options_.colormap, p.range.min, p.range.max);
+      addFile(name(p, "_sheet.png"),
+              picture::encodePng(picture::renderSheet(p.sheet, scale, stem_ + "  " + p.info->name)));
+    }
+  }
+  if (options_.hist) {
+    std::stable_sort(histograms_.begin(), histograms_.end(), [&](const Histogram& a, const Histogram& b) {
+      if (a.record != b.record) return a.record < b.record;
+      if (a.aoi != b.aoi) return a.aoi < b.aoi;
+      auto index = [&](MapParameter m) { return std::find(ids.begin(), ids.end(), m) - ids.begin(); };
+      return index(a.param) < index(b.param);
+    });
+    std::string csv = analysis::histogramCsvHeader();
+    for (const Histogram& h : histograms_) csv += analysis::histogramCsvRows(h);
+    addFile(dir_ + stem_ + "_hist.csv", std::vector<std::uint8_t>(csv.begin(), csv.end()));
+  }
+
+  // Everything is complete: the names go in place, the TIFFs first.
+  checkCancelled();
+  std::vector<std::string> written;
+  for (Param& p : params_) {
+    if (!p.written) continue;
+    p.tiffFile->commit();
+    written.push_back(name(p, ".tif"));
+  }
+  for (const std::unique_ptr<AtomicOutput>& out : pending_) {
+    out->commit();
+    written.push_back(out->finalPath());
+  }
+  return written;
+}
+
+}  // namespace
+
+MapRange parseMapRange(std::string_view text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string_view::npos)
+    throw analysis::OptionError("--range " + std::string(text) + ": NAME=MIN:MAX expected");
+  MapRange r;
+  r.param = analysis::parseMapParameter(text.substr(0, eq));
+  const std::string_view bounds = text.substr(eq + 1);
+  // The colon that separates the bounds: a minus sign may start either.
+  const std::size_t colon = bounds.find(':');
+  if (colon == std::string_view::npos)
+    throw analysis::OptionError("--range " + std::string(text) + ": NAME=MIN:MAX expected");
+  r.min = parseNumber(bounds.substr(0, colon), text);
+  r.max = parseNumber(bounds.substr(colon + 1), text);
+  if (!(r.min < r.max))
+    throw analysis::OptionError("--range " + std::string(text) + ": MIN must lie below MAX");
+  return r;
+}
+
+std::string mapOutputStem(const std::string& measurementPath) { return bareName(measurementPath); }
+
+ValueRange mapRange(MapParameter param, const std::vector<MapRange>& ranges, double plantMax) {
+  ValueRange out;
+  bool given = false;
+  for (const MapRange& r : ranges)
+    if (r.param == param) {
+      out = {r.min, r.max};
+      given = true;
+    }
+  if (given) return out;
+  const MapParameterInfo& info = mapParameterInfo(param);
+  if (info.autoRange) return {0.0, plantMax > 0.0 ? plantMax : 1.0};
+  return {info.rangeMin, info.rangeMax};
+}
+
+std::vector<std::string> writeMapOutputs(const std::string& path, const MapOutputOptions& options,
+                                         const MapOutputHooks& hooks) {
+  for (const MapRange& r : options.ranges)
+    if (!(r.min < r.max) || !std::isfinite(r.min) || !std::isfinite(r.max))
+      throw analysis::OptionError(std::string("--range ") + mapParameterInfo(r.param).name +
+                        ": MIN must lie below MAX");
+  MapWriter writer(path, options, hooks);
+  return writer.run();
+}
+
+}  // namespace zdl::batch
