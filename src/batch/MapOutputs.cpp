@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -128,7 +129,9 @@ class MapWriter {
     bool rangeKnown = false;
     ValueRange range;
     double plantMax = 0.0;
-    std::vector<float> plane;
+    // Two page buffers: one is written out while the next page is computed
+    // into the other.
+    std::vector<float> planes[2];
     std::unique_ptr<AtomicOutput> tiffFile;
     std::unique_ptr<StackTiffWriter> tiff;
     std::vector<std::string> labels;
@@ -143,7 +146,7 @@ class MapWriter {
     return dir_ + stem_ + "_" + p.info->fileName + suffix;
   }
   void addFile(const std::string& finalPath, const std::vector<std::uint8_t>& bytes);
-  void addPage(Param& p, const std::string& label, const MapRecord* record);
+  void addPage(Param& p, int buffer, const std::string& label, const MapRecord* record);
   Rendered render(const Param& p, const Page& page) const;
   void renderAll(const std::vector<Page>& pages);
   std::string infoText(const Param& p) const;
@@ -166,17 +169,17 @@ void MapWriter::addFile(const std::string& finalPath, const std::vector<std::uin
   pending_.push_back(std::move(out));
 }
 
-void MapWriter::addPage(Param& p, const std::string& label, const MapRecord* record) {
-  (void)record;
-  p.tiff->addPage(p.plane.data());
+void MapWriter::addPage(Param& p, int buffer, const std::string& label, const MapRecord* record) {
+  const std::vector<float>& plane = p.planes[buffer];
+  p.tiff->addPage(plane.data());
   p.labels.push_back(label);
   if (options_.sheet)
-    p.sheet.push_back({picture::thumbnail(p.plane),
+    p.sheet.push_back({picture::thumbnail(plane),
                        record ? std::to_string(record->record) + ", PAR " +
                                     std::to_string(record->par) + ", " + record->time
                               : label});
   if (p.info->autoRange)
-    for (float v : p.plane)
+    for (float v : plane)
       if (v > p.plantMax) p.plantMax = v;  // NaN never compares greater
 }
 
@@ -249,19 +252,20 @@ std::vector<std::string> MapWriter::run() {
   }
   for (Param& p : params_) {
     if (!p.written) continue;
-    p.plane.resize(kMapPixels);
+    p.planes[0].resize(kMapPixels);
+    if (p.info->perRecord) p.planes[1].resize(kMapPixels);
     p.tiffFile = std::make_unique<AtomicOutput>(name(p, ".tif"));
     p.tiff = std::make_unique<StackTiffWriter>(*p.tiffFile, StackFormat::ImageJ,
                                                StackCompression::None, 0, StackSamples::Float32);
   }
 
   std::vector<float*> planes(params_.size(), nullptr);
-  auto planesFor = [&](bool perRecord, bool onlyUnknownRange) {
+  auto planesFor = [&](bool perRecord, bool onlyUnknownRange, int buffer) {
     for (std::size_t k = 0; k < params_.size(); ++k) {
       Param& p = params_[k];
       const bool take = p.written && p.info->perRecord == perRecord &&
                         (!onlyUnknownRange || !p.rangeKnown);
-      planes[k] = take ? p.plane.data() : nullptr;
+      planes[k] = take ? p.planes[buffer].data() : nullptr;
     }
     return std::span<float* const>(planes);
   };
@@ -270,7 +274,7 @@ std::vector<std::string> MapWriter::run() {
     for (std::size_t k = 0; k < params_.size(); ++k) {
       const Param& p = params_[k];
       if (!planes[k] || p.rangeKnown != wantKnown) continue;
-      pages.push_back({p.id, k, p.plane.data(), record, std::string(p.info->name) + "  " + label});
+      pages.push_back({p.id, k, planes[k], record, std::string(p.info->name) + "  " + label});
     }
     return pages;
   };
@@ -280,16 +284,26 @@ std::vector<std::string> MapWriter::run() {
   MapRecord header;
   header.time = computer_.header().time;
   header.date = computer_.header().date;
-  computer_.computeHeader(planesFor(false, false));
+  computer_.computeHeader(planesFor(false, false, 0));
   for (std::size_t k = 0; k < params_.size(); ++k)
-    if (planes[k]) addPage(params_[k], headerLabel(header), nullptr);
+    if (planes[k]) addPage(params_[k], 0, headerLabel(header), nullptr);
   if (needsRendering()) renderAll(pagesOf(0, headerLabel(header), true));
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    checkCancelled();
-    computer_.computeRecord(r, planesFor(true, false));
-    for (std::size_t k = 0; k < params_.size(); ++k)
-      if (planes[k]) addPage(params_[k], recordLabel(records[r]), &records[r]);
-    if (needsRendering()) renderAll(pagesOf(records[r].record, recordLabel(records[r]), true));
+  {
+    // Writing record r's pages (a copy into the system's cache, a third of
+    // the time) runs while record r + 1 is computed into the other buffer.
+    std::future<void> writing;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      checkCancelled();
+      const int buffer = static_cast<int>(r % 2);
+      computer_.computeRecord(r, planesFor(true, false, buffer));
+      if (needsRendering()) renderAll(pagesOf(records[r].record, recordLabel(records[r]), true));
+      if (writing.valid()) writing.get();
+      writing = std::async(std::launch::async, [this, buffer, &record = records[r]] {
+        for (Param& p : params_)
+          if (p.written && p.info->perRecord) addPage(p, buffer, recordLabel(record), &record);
+      });
+    }
+    if (writing.valid()) writing.get();
   }
 
   // ETR and PS: their range is known now; their pictures take a second pass.
@@ -302,7 +316,7 @@ std::vector<std::string> MapWriter::run() {
   if (secondPass && needsRendering()) {
     for (std::size_t r = 0; r < records.size(); ++r) {
       checkCancelled();
-      computer_.computeRecord(r, planesFor(true, true));
+      computer_.computeRecord(r, planesFor(true, true, 0));
       renderAll(pagesOf(records[r].record, recordLabel(records[r]), false));
     }
   }
