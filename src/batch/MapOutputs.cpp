@@ -20,6 +20,8 @@
 #include "picture/MapPicture.h"
 #include "picture/MapSheet.h"
 #include "picture/PngEncoder.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "runtime/Path.h"
 #include "tiffout/StackTiffWriter.h"
 
@@ -349,8 +351,18 @@ std::vector<std::string> MapWriter::run() {
     addFile(dir_ + stem_ + "_hist.csv", std::vector<std::uint8_t>(csv.begin(), csv.end()));
   }
 
-  // Everything is complete: the names go in place, the TIFFs first.
+  // Everything is complete: the names go in place, the TIFFs first. A name
+  // held by a directory would stop the renames halfway, so it is refused
+  // before the first one.
   checkCancelled();
+  std::vector<const AtomicOutput*> all;
+  for (const Param& p : params_)
+    if (p.written) all.push_back(p.tiffFile.get());
+  for (const std::unique_ptr<AtomicOutput>& out : pending_) all.push_back(out.get());
+  for (const AtomicOutput* out : all)
+    if (entryKind(out->finalPath()) == EntryKind::Directory)
+      throw EFCreateError("Datei \"" + fullPath(out->finalPath()) +
+                          "\" kann nicht erstellt werden. Is a directory");
   std::vector<std::string> written;
   for (Param& p : params_) {
     if (!p.written) continue;

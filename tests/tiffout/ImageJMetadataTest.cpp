@@ -9,6 +9,8 @@ namespace {
 TEST(ImageJMetadataTest, DescriptionNamesAStackWithItsDisplayRange) {
   EXPECT_EQ(imagejDescription({6, 0, 1023}),
             "ImageJ=1.11a\nimages=6\nslices=6\nloop=false\nmin=0\nmax=1023\n");
+  EXPECT_EQ(imagejDescription({2, -1, 137.25}),
+            "ImageJ=1.11a\nimages=2\nslices=2\nloop=false\nmin=-1\nmax=137.25\n");
 }
 
 TEST(ImageJMetadataTest, BlockOfInfoAndLabelsInLittleEndianOrder) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,51 @@ TEST(StackTiffWriterTest, ImageJStackReadsBackWithLibtiff) {
     TIFFClose(tif);
   }
   TIFFSetWarningHandler(warnings);
+}
+
+// Float pages (the parameter maps): 32-bit IEEE samples, NaN included,
+// read back exactly; a display range that is not whole.
+TEST(StackTiffWriterTest, FloatStackReadsBackWithLibtiff) {
+  std::vector<std::vector<float>> pages(3, std::vector<float>(kFramePixels));
+  for (std::size_t k = 0; k < pages.size(); ++k)
+    for (std::size_t i = 0; i < kFramePixels; ++i)
+      pages[k][i] = i % 7 == 0 ? std::nanf("") : static_cast<float>(i) * 1e-6f - static_cast<float>(k);
+  MemoryStream s;
+  StackTiffWriter w(s, StackFormat::ImageJ, StackCompression::None, 0, StackSamples::Float32);
+  for (const auto& p : pages) w.addPage(p.data());
+  EXPECT_THROW(w.addPage(makePixels(0).data()), std::invalid_argument);
+  w.finish({{"record 1, PAR 100, 10:01:00", "record 2", "record 3"}, "zdl maps\n", 0, 0.5});
+  // The pixel data stays contiguous: 4 bytes per sample from offset 8.
+  EXPECT_EQ(s.bytes().size() > 8 + 3 * 4 * kFramePixels, true);
+  test::TempDir tmp;
+  const std::string path = tmp.file("f.tif");
+  test::writeFileBytes(path, s.bytes());
+  const TIFFErrorHandler warnings = TIFFSetWarningHandler(nullptr);
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  ASSERT_NE(tif, nullptr);
+  EXPECT_EQ(TIFFNumberOfDirectories(tif), 3);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(TIFFSetDirectory(tif, static_cast<tdir_t>(k)));
+    std::uint16_t bits = 0, format = 0;
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    EXPECT_EQ(bits, 32);
+    EXPECT_EQ(format, SAMPLEFORMAT_IEEEFP);
+    std::vector<float> read(kFramePixels);
+    for (std::uint32_t y = 0; y < 480; ++y)
+      ASSERT_EQ(TIFFReadScanline(tif, read.data() + 640 * y, y, 0), 1);
+    EXPECT_EQ(std::memcmp(read.data(), pages[static_cast<std::size_t>(k)].data(), 4 * kFramePixels), 0);
+    if (k == 0) {
+      EXPECT_EQ(tagText(tif, TIFFTAG_IMAGEDESCRIPTION),
+                "ImageJ=1.11a\nimages=3\nslices=3\nloop=false\nmin=0\nmax=0.5\n");
+    }
+  }
+  TIFFClose(tif);
+  TIFFSetWarningHandler(warnings);
+  MemoryStream plain;
+  EXPECT_THROW(StackTiffWriter(plain, StackFormat::Plain, StackCompression::None, 1, StackSamples::Float32),
+               std::invalid_argument);
 }
 #endif
 

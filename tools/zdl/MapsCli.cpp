@@ -116,8 +116,9 @@ int MapsCli::run() {
   } catch (const analysis::FileError& e) {
     return fail(kStatusFailure, e.what());
   } catch (const batch::EInterrupted& e) {
+    const int status = fail(kStatusFailure, file_ + ": " + e.className() + ": " + e.what());
     if (const int sig = interruptSignal().load(); sig != 0) endByInterrupt(sig);
-    return fail(kStatusFailure, file_ + ": " + e.className() + ": " + e.what());
+    return status;
   } catch (const Exception& e) {
     return fail(kStatusFailure, file_ + ": " + e.className() + ": " + e.what());
   } catch (const std::bad_alloc&) {
