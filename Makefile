@@ -17,10 +17,10 @@ deps:
 	@sh tools/install-deps.sh
 
 # What only the tests need: pytest and the modules the Python tests use, and
-# the independent readers the tests check `zdl convert`'s stacks with:
-# ImageJ (headless under Xvfb) and tifffile.
+# the independent readers the tests check the outputs with: ImageJ (headless
+# under Xvfb) and tifffile for the stacks, Pillow for the pictures of `zdl maps`.
 test-deps:
-	@sh tools/install-deps.sh python3-pytest python3-pandas python3-dask python3-distributed python3-tifffile imagej xvfb xauth python3-numpy
+	@sh tools/install-deps.sh python3-pytest python3-pandas python3-dask python3-distributed python3-tifffile imagej xvfb xauth python3-numpy python3-pil
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=$(PYTHON)
@@ -55,6 +55,7 @@ bench: deps
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 	python3 bench/e2e.py --build $(BUILD)
 	python3 bench/convert_e2e.py --build $(BUILD)
+	python3 bench/maps_e2e.py --build $(BUILD)
 
 # The Windows program, cross-built with mingw-w64 and tested under wine.
 .PHONY: windows test-windows fuzz
