@@ -76,6 +76,26 @@ void BM_MapOneParameter(benchmark::State& state) {
 }
 BENCHMARK(BM_MapOneParameter)->DenseRange(3, 15)->Unit(benchmark::kMillisecond);
 
+// Fo, Fm and Fv/Fm: the header's page.
+void BM_MapHeaderParameter(benchmark::State& state) {
+  const MapParameterInfo& info = mapParameters()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(info.name);
+  MapOptions o;
+  o.params = {info.id};
+  o.jobs = 1;
+  const MapComputer computer(measurement().header, measurement().set, true, o);
+  std::vector<float> plane(kMapPixels);
+  float* pointer = plane.data();
+  for (auto _ : state) {
+    computer.computeHeader({&pointer, 1});
+    benchmark::DoNotOptimize(plane[12345]);
+  }
+  state.counters["pixels/s"] = benchmark::Counter(
+      static_cast<double>(kMapPixels) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MapHeaderParameter)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 void BM_MapDefaultParameters(benchmark::State& state) {
   run(state, {MapParameter::Yield, MapParameter::NPQ, MapParameter::qP, MapParameter::ETR},
       static_cast<int>(state.range(0)));
