@@ -63,7 +63,7 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 --repeat u
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
   cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DZDL_TESTS=OFF >/dev/null
 fi
-cmake --build "$linux_build" -j"$jobs" --target zdl2tiff zdlgen
+cmake --build "$linux_build" -j"$jobs" --target zdl2tiff zdlgen zdl
 work="$build/compare"
 rm -rf "$work"
 mkdir -p "$work/linux" "$work/windows"
@@ -80,3 +80,19 @@ for tif in leaf.tif old.tif; do
   fi
 done
 echo "TIFF bytes of the Linux and the Windows build are identical ($(stat -c %s "$work/linux/leaf.tif") and $(stat -c %s "$work/linux/old.tif") bytes)"
+
+# The maps of the same measurement: float stacks, pictures, sheets, charts and
+# the histogram CSV, byte for byte (one PNG encoder over zlib on both).
+"$linux_build/zdl" maps "$work/linux/leaf.xzdl" -o "$work/linux/maps" --png --sheet --hist \
+  --grid 2x1 >/dev/null
+wine "$build/zdl.exe" maps "$work/windows/leaf.xzdl" -o "$work/windows/maps" --png --sheet --hist \
+  --grid 2x1 >/dev/null
+maps=$(cd "$work/linux/maps" && ls)
+for f in $maps; do
+  if ! cmp "$work/linux/maps/$f" "$work/windows/maps/$f"; then
+    echo "maps/$f: the Windows build wrote other bytes than the Linux build" >&2
+    exit 1
+  fi
+done
+[ "$(cd "$work/windows/maps" && ls)" = "$maps" ] || { echo "maps: other files on Windows" >&2; exit 1; }
+echo "zdl maps: the $(echo "$maps" | wc -w) outputs of the Linux and the Windows build are identical"

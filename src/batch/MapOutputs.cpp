@@ -112,7 +112,7 @@ class MapWriter {
   MapWriter(const std::string& path, const MapOutputOptions& options, const MapOutputHooks& hooks)
       : options_(options), hooks_(hooks), computer_(path, options.maps) {
     dir_ = options.outDir.empty() ? directoryPart(path) : options.outDir;
-    if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') dir_ += '/';
+    if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') dir_ += pathSeparator();
     stem_ = mapOutputStem(path);
     source_ = namePart(path);
     const bool drawOutlines = !options.maps.analysis.aois.empty() || options.maps.analysis.grid;

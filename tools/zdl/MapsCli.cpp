@@ -107,10 +107,8 @@ int MapsCli::run() {
   hooks.cancelled = [] { return interruptSignal().load() != 0; };
   try {
     const std::vector<std::string> files = batch::writeMapOutputs(file_, options_, hooks);
-    std::string list;
-    for (const std::string& f : files) list += f + "\n";
-    std::fwrite(list.data(), 1, list.size(), stdout);
-    std::fflush(stdout);
+    for (const std::string& f : files) writeLine(f);
+    flushOutput();
   } catch (const analysis::OptionError& e) {
     return fail(kStatusOptionError, e.what());
   } catch (const analysis::FileError& e) {
