@@ -4,6 +4,8 @@ nothing and outlive the measurement, header and records against zdl info."""
 import gc
 import json
 import os
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -116,3 +118,26 @@ def test_paths_as_str_bytes_and_pathlike(gen, tmp_path):
         m = zdl.load(p)
         assert m.header["file"] == path
         assert m.f(1).shape == (480, 640)
+
+
+def test_a_locale_with_a_decimal_comma_changes_no_value(gen, tmp_path):
+    # A session may set a locale whose decimal separator is a comma; the
+    # factors in the settings are still read with ".".
+    locales = tmp_path / "locales"
+    locales.mkdir()
+    made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                           str(locales / "de_DE.UTF-8")], capture_output=True)
+    if made.returncode not in (0, 1) or not (locales / "de_DE.UTF-8").exists():
+        if os.environ.get("CI") == "true":
+            pytest.fail("localedef could not build de_DE (Debian package locales)")
+        pytest.skip("localedef could not build de_DE")
+    path = gen("a.xzdl", "--records", 1, "--settings", ", ff1.250, fmf0.800")
+    script = ("import locale, sys, zdl\n"
+              "locale.setlocale(locale.LC_ALL, 'de_DE.UTF-8')\n"
+              "assert locale.localeconv()['decimal_point'] == ','\n"
+              "h = zdl.load(sys.argv[1]).header\n"
+              "print(h['F_factor'], h['Fm_factor'])\n")
+    r = subprocess.run([sys.executable, "-c", script, path], capture_output=True, text=True,
+                       env={**os.environ, "LOCPATH": str(locales)})
+    assert r.returncode == 0, r.stderr
+    assert r.stdout.split() == ["1.25", "0.8"]

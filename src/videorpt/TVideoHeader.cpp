@@ -1,8 +1,11 @@
 // The imaging header: frames, per-slot Fo/Fm and the Settings factors.
 #include "videorpt/TVideoHeader.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <system_error>
 
 #include "runtime/Checked.h"
 #include "range/TBereich.h"
@@ -38,9 +41,16 @@ std::optional<double> parseDecimal(const UString& text) {
     j = k;
   }
   if (j != s.size()) return std::nullopt;
-  // Only digits, sign, "." and exponent remain: strtod reads them the same in
-  // the C locale the program runs in.
-  return std::strtod(s.c_str() + i, nullptr);
+  // Read as the C locale reads it, whatever locale the process has (a Python
+  // session may have set one whose decimal separator is a comma, and strtod
+  // would stop at the "."). from_chars takes no "+" and leaves the value
+  // alone where it overflows, where strtod gives an infinity.
+  const bool negative = s[i] == '-';
+  const char* first = s.data() + i + (s[i] == '+' ? 1 : 0);
+  double value = 0.0;
+  if (std::from_chars(first, s.data() + s.size(), value).ec == std::errc::result_out_of_range)
+    value = negative ? -HUGE_VAL : HUGE_VAL;
+  return value;
 }
 
 // The factor behind the first occurrence of key: the up to five characters

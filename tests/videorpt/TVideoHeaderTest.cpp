@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +238,9 @@ TEST(TVideoHeaderTest, SettingsFactors) {
       {u", ff 1.5", 1.5, 1.0},           // leading blank allowed
       {u", ff-0.5", -0.5, 1.0},
       {u", ff1e2", 100.0, 1.0},
+      {u", ff+1.5", 1.5, 1.0},
+      {u", ff1e999", HUGE_VAL, 1.0},     // beyond double: infinite, as strtod reads it
+      {u", ff-1e99, fmf.5", -1e99, 0.5},
       {u", ffabc, fmf", 1.0, 1.0},
       {u", ff1.5", 1.5, 1.0},            // fewer than five characters at the end
       {u",ff1.500, fmf0.500", 1.0, 0.5},  // no blank before ff: not an entry
