@@ -1,10 +1,17 @@
 """m.maps: per-pixel values against zdl analyze over uniform frames, the plant
 mask, the pages selected, and options that cannot be used."""
 
+import os
+
 import numpy as np
 import pytest
 
 import zdl
+from conftest import need, run
+
+FILE_NAMES = {"Fo": "Fo", "Fm": "Fm", "Fv/Fm": "FvFm", "F": "F", "Fm'": "Fmp", "Y(II)": "YII",
+              "NPQ": "NPQ", "qN": "qN", "qP": "qP", "qL": "qL", "Y(NO)": "YNO",
+              "Y(NPQ)": "YNPQ", "Abs": "Abs", "PS": "PS", "ETR": "ETR", "Inh": "Inh"}
 
 ALL = ["Fo", "Fm", "Fv/Fm", "F", "Fm'", "Y(II)", "NPQ", "qN", "qP", "qL", "Y(NO)", "Y(NPQ)",
        "Abs", "PS", "ETR", "Inh"]
@@ -59,3 +66,27 @@ def test_options_that_cannot_be_used_raise_value_error(gen, options, message):
     m = zdl.load(gen("a.xzdl", "--records", 2))
     with pytest.raises(ValueError, match=message):
         m.maps(**options)
+
+
+@pytest.mark.parametrize("options,args", [
+    ({"params": ALL}, ["--param", ",".join(ALL)]),
+    ({"params": "YII,Inh,ETR", "records": "2-3", "smooth": 2, "aois": ["rect:100,100,400,300"],
+      "grid": "2x2", "masked": True, "sp_correction": True, "etr_factor": 0.5, "ref": 3,
+      "mask_threshold": 120},
+     ["--param", "YII,Inh,ETR", "--records", "2-3", "--smooth", "2", "--aoi",
+      "rect:100,100,400,300", "--grid", "2x2", "--masked", "--sp-correction",
+      "--etr-factor", "0.5", "--ref", "3", "--mask-threshold", "120"]),
+])
+def test_maps_equal_the_float_tiffs_of_zdl_maps(gen, zdl_bin, tmp_path, options, args):
+    tifffile = need("tifffile")
+    path = gen("leaf.xzdl", "--records", 3, "--par", "100,600,1200", "--seed", 5)
+    out = tmp_path / "out"
+    run([zdl_bin, "maps", path, "-o", str(out), *args])
+    maps = zdl.load(path).maps(**options)
+    assert maps
+    for name, stack in maps.items():
+        pages = tifffile.imread(out / f"leaf_{FILE_NAMES[name]}.tif").reshape(stack.shape)
+        assert pages.dtype == np.float32
+        np.testing.assert_array_equal(stack, pages, err_msg=name)
+    written = sorted(f for f in os.listdir(out) if f.endswith(".tif"))
+    assert written == sorted(f"leaf_{FILE_NAMES[n]}.tif" for n in maps)
