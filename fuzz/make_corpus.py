@@ -4,6 +4,9 @@
 Measurement files come from zdlgen (uniform frames, so they compress to a few
 KiB); the raw targets get the inflated content with every frame block
 shortened to its first byte, the way their entries read it back.
+The inflate_diff corpus also holds crafted-*.z, written once from the crafted
+streams of tests/stream/CraftedDeflate.h (one for each way zlib refuses deflate
+data, and the look-alikes it accepts); this script leaves them as they are.
 Usage: make_corpus.py ZDLGEN [CORPUS_DIR]
 """
 import os
