@@ -12,8 +12,12 @@ namespace {
 
 // A table entry, 32 bits: the bits that the entry consumes, code and extra
 // bits (bits 0-4), the code's own length (bits 5-9), one flag for its kind
-// (bits 10-15) and a value (bits 16-31): the base length or distance, the
-// symbol (code-length code), or the offset of a subtable.
+// (bits 10-15) and a value (bits 16-31): the base distance, the symbol
+// (code-length code), the number of a subtable, or for a length its base
+// (bits 16-24) and, where the root index bits also hold the whole distance
+// code after it, the flag kMatch (bit 25) and the bits of length and distance
+// with all their extra bits (bits 26-31), so that most matches take one
+// lookup (see combineMatches).
 enum Kind : std::uint32_t {
   kLiteral = 1u << 10,  // a literal, or a symbol of the code-length code
   kLength = 1u << 11,
@@ -21,6 +25,7 @@ enum Kind : std::uint32_t {
   kDistance = 1u << 13,
   kLink = 1u << 14,
   kInvalid = 1u << 15,
+  kMatch = 1u << 25,
   // What a literal/length entry must not have for a literal.
   kNotLiteral = kLength | kEnd | kLink | kInvalid,
 };
@@ -31,6 +36,8 @@ constexpr std::uint32_t entry(Kind kind, unsigned codeLen, unsigned extra, unsig
 constexpr unsigned totalOf(std::uint32_t e) { return e & 0x1f; }
 constexpr unsigned codeLenOf(std::uint32_t e) { return (e >> 5) & 0x1f; }
 constexpr unsigned valueOf(std::uint32_t e) { return e >> 16; }
+constexpr unsigned lengthBaseOf(std::uint32_t e) { return (e >> 16) & 0x1ff; }
+constexpr unsigned matchTotalOf(std::uint32_t e) { return e >> 26; }
 constexpr unsigned extraOf(std::uint64_t bits, std::uint32_t e) {
   return static_cast<unsigned>(bits >> codeLenOf(e)) & ((1u << (totalOf(e) - codeLenOf(e))) - 1);
 }
@@ -56,7 +63,8 @@ inline std::uint64_t bitsFrom(const std::uint8_t* b, std::size_t size, std::uint
 }
 
 // Root tables of 2^10 (literal/length) and 2^8 (distance) entries; longer
-// codes continue in subtables of 2^(longest - root) entries each.
+// codes continue in subtables of 2^(longest - root) entries each, one every
+// 2^(15 - root) entries after the root.
 constexpr unsigned kLitRoot = 10;
 constexpr unsigned kDistRoot = 8;
 constexpr unsigned kMaxBits = 15;
@@ -118,6 +126,11 @@ unsigned reverseBits(unsigned code, unsigned len) {
 
 enum class Code { Literals, Distances, CodeLengths };
 
+// Where the subtable of a link entry starts.
+constexpr std::size_t subtableAt(std::uint32_t link, unsigned root) {
+  return (std::size_t(1) << root) + (std::size_t(valueOf(link)) << (kMaxBits - root));
+}
+
 // Builds the table of the canonical code with these lengths, as zlib's table
 // builder judges it: false for an over-subscribed code and for an incomplete
 // one, except a literal/length or distance code that is a single code of
@@ -164,7 +177,7 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
     for (unsigned s = 0; s < n; ++s)
       if (lens[s] > root) table[reverseBits(nx[lens[s]]++, lens[s]) & (rootSize - 1)] = kInvalid;
   }
-  unsigned nextSub = rootSize;
+  unsigned nextSub = 0;
   for (unsigned s = 0; s < n; ++s) {
     const unsigned len = lens[s];
     if (len == 0) continue;
@@ -178,10 +191,9 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
     }
     std::uint32_t& link = table[r & (rootSize - 1)];
     if (!(link & kLink)) {
-      link = entry(kLink, 0, 0, nextSub);
-      nextSub += 1u << subBits;
+      link = entry(kLink, 0, 0, nextSub++);
     }
-    std::uint32_t* sub = table + valueOf(link);
+    std::uint32_t* sub = table + subtableAt(link, root);
     for (unsigned i = r >> root; i < (1u << subBits); i += 1u << (len - root)) sub[i] = e;
   }
   return true;
@@ -212,7 +224,7 @@ inline Unit decodeUnit(Cursor& c, const Tables& t) {
   const std::uint64_t w = kChecked ? bitsFrom(c.b, c.limit >> 3, c.pos)
                                    : load64(c.b + (c.pos >> 3)) >> (c.pos & 7);
   std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
-  if (e & kLink) e = t.lit[valueOf(e) + ((w >> kLitRoot) & t.litSubMask)];
+  if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
   if (kChecked && c.pos + codeLenOf(e) > c.limit) return Unit::Short;
   if (e & kLiteral) {
     c.pos += totalOf(e);
@@ -227,12 +239,12 @@ inline Unit decodeUnit(Cursor& c, const Tables& t) {
   const unsigned lt = totalOf(e);
   const std::uint64_t wd = w >> lt;
   std::uint32_t d = t.dist[wd & ((1u << kDistRoot) - 1)];
-  if (d & kLink) d = t.dist[valueOf(d) + ((wd >> kDistRoot) & t.distSubMask)];
+  if (d & kLink) d = t.dist[subtableAt(d, kDistRoot) + ((wd >> kDistRoot) & t.distSubMask)];
   if (kChecked && c.pos + lt + codeLenOf(d) > c.limit) return Unit::Short;
   if (!(d & kDistance)) return Unit::Bad;
   if (kChecked && c.pos + lt + totalOf(d) > c.limit) return Unit::Short;
   if (valueOf(d) + extraOf(wd, d) > c.out) return Unit::Bad;  // before the start of the output
-  c.out += valueOf(e) + extraOf(w, e);
+  c.out += lengthBaseOf(e) + extraOf(w, e);
   c.pos += lt + totalOf(d);
   return Unit::Next;
 }
@@ -247,15 +259,19 @@ Unit fastUnits(Cursor& c, const Tables& t) {
   std::uint64_t pos = c.pos;
   while (pos <= last) {
     const std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
-    // The common kinds are tested first: a literal, a length, a distance
-    // from the root tables.
+    // The common kinds are tested first: a literal, a whole match, a length
+    // and a distance from the root tables.
     std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
     if (!(e & kNotLiteral)) {
       pos += totalOf(e);
       continue;
     }
+    if (e & kMatch) {
+      pos += matchTotalOf(e);
+      continue;
+    }
     if (e & kLink) {
-      e = t.lit[valueOf(e) + ((w >> kLitRoot) & t.litSubMask)];
+      e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
       if (!(e & kNotLiteral)) {
         pos += totalOf(e);
         continue;
@@ -268,7 +284,7 @@ Unit fastUnits(Cursor& c, const Tables& t) {
     const std::uint64_t wd = w >> totalOf(e);
     std::uint32_t d = t.dist[wd & ((1u << kDistRoot) - 1)];
     if (!(d & kDistance)) {
-      if (d & kLink) d = t.dist[valueOf(d) + ((wd >> kDistRoot) & t.distSubMask)];
+      if (d & kLink) d = t.dist[subtableAt(d, kDistRoot) + ((wd >> kDistRoot) & t.distSubMask)];
       if (!(d & kDistance)) {
         c.pos = pos;
         return Unit::Bad;
@@ -278,6 +294,20 @@ Unit fastUnits(Cursor& c, const Tables& t) {
   }
   c.pos = pos;
   return Unit::Next;
+}
+
+// Marks the length entries of a literal/length root table whose index bits
+// also hold the whole distance code after the length's extra bits (the bits
+// past them in the index are not real, so the distance code must end within
+// the index), with the bits the whole match takes.
+void combineMatches(std::uint32_t* lit, const std::uint32_t* dist) {
+  for (unsigned i = 0; i < (1u << kLitRoot); ++i) {
+    const std::uint32_t e = lit[i];
+    if (!(e & kLength) || totalOf(e) >= kLitRoot) continue;
+    const std::uint32_t d = dist[(i >> totalOf(e)) & ((1u << kDistRoot) - 1)];
+    if (!(d & kDistance) || codeLenOf(d) > kLitRoot - totalOf(e)) continue;
+    lit[i] = e | kMatch | (totalOf(e) + totalOf(d)) << 26;
+  }
 }
 
 struct FixedTables {
@@ -294,6 +324,7 @@ struct FixedTables {
     buildTable(lens, 288, Code::Literals, kLitRoot, lit, litSub);
     std::fill(lens, lens + 32, 5);
     buildTable(lens, 32, Code::Distances, kDistRoot, dist, distSub);
+    combineMatches(lit, dist);
   }
 };
 
@@ -479,6 +510,7 @@ bool DeflateChecker::dynamicHeader(std::uint64_t& pos, bool& shortOfBits) {
   if (!buildTable(lens, nlen, Code::Literals, kLitRoot, lit_.data(), litSubBits_) ||
       !buildTable(lens + nlen, ndist, Code::Distances, kDistRoot, dist_.data(), distSubBits_))
     return false;
+  combineMatches(lit_.data(), dist_.data());
   litTable_ = lit_.data();
   distTable_ = dist_.data();
   curLitSub_ = litSubBits_;

@@ -306,6 +306,16 @@ inline std::vector<CraftedCase> craftedCases() {
     b.final = false;
     return b;
   };
+  // Items amid 300 literals on each side, then the end of the block.
+  auto amidAll = [](std::vector<Item> middle) {
+    std::vector<Item> v;
+    for (int i = 0; i < 300; ++i) v.push_back(lit(i % 3 ? 'a' : 'b'));
+    v.insert(v.end(), middle.begin(), middle.end());
+    for (int i = 0; i < 300; ++i) v.push_back(lit(i % 5 ? 'b' : 'a'));
+    v.push_back(endOfBlock());
+    return v;
+  };
+  auto amid = [&](Item middle) { return amidAll({middle}); };
   std::vector<int> L287 = L(), L288 = L(), D31 = D(), D32 = D();
   L287.resize(287);
   L288.resize(288);
@@ -359,6 +369,11 @@ inline std::vector<CraftedCase> craftedCases() {
        {notFinal(fixed({lit('a'), endOfBlock()})), fixed({match(3, 2), endOfBlock()})}},
       {"distance 32768 after 32767 bytes", true, true,
        {stored(std::string(32767, 'x'), false), fixed({match(3, 32768), endOfBlock()})}},
+      {"distance code 30 amid a long fixed block after 40000 bytes", true, false,
+       {stored(std::string(40000, 'x'), false), fixed(amid(rawMatch({257}, {30})))}},
+      {"unassigned distance code amid a long dynamic block after 40000 bytes", true, false,
+       {stored(std::string(40000, 'x'), false),
+        dyn(L(), lengths(1, {{0, 1}}), amidAll({lengthOnly(257), rawBits(1, 1)}))}},
       {"stored lengths that do not match", true, false, {stored("hello", true, 1)}},
       {"reserved block type", true, false, {reserved}},
       {"literal/length code 286, fixed block", true, false,
@@ -398,6 +413,8 @@ inline std::vector<CraftedCase> craftedCases() {
        {stored("hello", false), notFinal(fixed({lit('a'), match(5, 4), endOfBlock()})),
         dyn(L(), D(), sound)}},
       {"empty stored block", false, false, {stored("", true)}},
+      {"long fixed block after 40000 bytes", false, false,
+       {stored(std::string(40000, 'x'), false), fixed(amid(match(258, 32768)))}},
       {"distance 32768 after 32768 bytes", false, false,
        {stored(std::string(32768, 'x'), false), fixed({match(3, 32768), endOfBlock()})}},
       {"length 258 as code 284 with all extra bits set", false, false,
