@@ -22,8 +22,13 @@ import tempfile
 import time
 
 
+CPU = {}
+
+
 def run(cmd):
-    """Runs cmd; returns (seconds, peak RSS in bytes)."""
+    """Runs cmd; returns (seconds, peak RSS in bytes). Its CPU seconds (user
+    and system) are kept in CPU under the command's tuple, for the figures
+    that do not depend on what else the machine runs."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             stdin=subprocess.DEVNULL)
@@ -34,6 +39,7 @@ def run(cmd):
     proc.stderr.close()
     if code != 0:
         sys.exit(f"failed ({code}): {' '.join(cmd)}\n{err}")
+    CPU.setdefault(tuple(cmd), []).append(usage.ru_utime + usage.ru_stime)
     return seconds, usage.ru_maxrss * 1024
 
 
@@ -58,6 +64,10 @@ def rounds_of(jobs, rounds, before=None):
             times[name].append(sec)
             rss[name] = max(rss[name], peak)
     return times, rss
+
+
+def cpu_of(cmd):
+    return statistics.median(CPU[tuple(cmd)])
 
 
 def ratio(times, a, b):
@@ -102,9 +112,9 @@ def main():
                 ("zdl2tiff", [tools["zdl2tiff"], single])]
         t, rss = rounds_of(jobs, args.rounds, before=lambda n: clean(out1))
         print("\n1. one .xzdl file, --format plain")
-        for name in ("convert", "floor", "zdl2tiff"):
+        for name, cmd in jobs:
             print(f"   {name:9} median {statistics.median(t[name]):6.3f} s  min {min(t[name]):6.3f} s"
-                  f"  peak RSS {rss[name] / 2**20:6.1f} MiB")
+                  f"  CPU {cpu_of(cmd):6.3f} s  peak RSS {rss[name] / 2**20:6.1f} MiB")
         print(f"   convert/floor {ratio(t, 'convert', 'floor'):.2f} (goal <= 0.9)   "
               f"convert/zdl2tiff {ratio(t, 'convert', 'zdl2tiff'):.2f}")
 
@@ -115,9 +125,9 @@ def main():
                 ("zdl2tiff", [tools["zdl2tiff"], folder])]
         t, rss = rounds_of(jobs, args.rounds, before=lambda n: clean(out2))
         print("\n2. folder of 8 files (4 .zdl, 4 .xzdl), --jobs 2")
-        for name in ("imagej", "plain", "zdl2tiff"):
+        for name, cmd in jobs:
             print(f"   {name:9} median {statistics.median(t[name]):6.3f} s  min {min(t[name]):6.3f} s"
-                  f"  peak RSS {rss[name] / 2**20:6.1f} MiB")
+                  f"  CPU {cpu_of(cmd):6.3f} s  peak RSS {rss[name] / 2**20:6.1f} MiB")
         print(f"   imagej/zdl2tiff {ratio(t, 'imagej', 'zdl2tiff'):.2f}  plain/zdl2tiff "
               f"{ratio(t, 'plain', 'zdl2tiff'):.2f} (goal <= 0.6)")
         for f in os.listdir(folder):
