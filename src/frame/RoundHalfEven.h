@@ -9,13 +9,17 @@
 namespace zdl {
 
 // The integer nearest to v as a floating-point value, halves to the even
-// neighbour; NaN and infinities come back unchanged.
+// neighbour; NaN and infinities come back unchanged, a zero keeps its sign, a
+// result of zero from a negative v is +0.
+//
+// Without a branch on the fraction (those mispredict on pixel data): below
+// 2^52, adding 2^52 leaves no fractional bits, so the addition itself rounds
+// to the nearest integer, halves to even, under the default rounding mode;
+// subtracting 2^52 again is exact. From 2^52 on every double is an integer.
 inline double roundHalfEven(double v) {
-  const double f = std::floor(v);
-  const double diff = v - f;
-  if (diff > 0.5) return f + 1.0;
-  if (diff < 0.5) return f;
-  return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+  constexpr double k = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(v) < k) || v == 0.0) return v;
+  return v > 0.0 ? (v + k) - k : (v - k) + k;
 }
 
 // roundHalfEven(v) as a 32-bit integer; a result outside the 32-bit range
