@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include "analysis/MeasurementFile.h"
@@ -42,6 +43,13 @@ std::int32_t parseNumber(std::string_view text, std::string_view item, std::stri
 
 // A frame of zeros where a measurement has none, as the AOI means read it.
 pbildfeld orZeros(const pbildfeld& f) { return f ? f : newBildfeld(); }
+
+// A frame holding pixels' 640 x 480 values (zeros for none).
+pbildfeld frameOf(const std::uint16_t* pixels) {
+  pbildfeld f = newBildfeld();
+  if (pixels) std::copy(pixels, pixels + kMapPixels, f.get());
+  return f;
+}
 
 // The frame itself, or its box mean of the given radius in a new frame.
 pbildfeld smoothed(const pbildfeld& f, int radius) {
@@ -83,7 +91,18 @@ void forRowBands(int jobs, const Body& body) {
   body(rowOf(0), rowOf(1));
 }
 
-// OptionError for the options that are wrong whatever the file holds.
+
+// A record's pages as the kernel needs them: its input and the references
+// the AOI analysis gave it.
+struct RecordSource {
+  MapRecordInput input;
+  pbildfeld keepF, keepFmp;  // the loaded frames behind input's pointers
+  double h = 1.0;            // SP correction's factor
+  double refYield = 0.0;     // Inh's reference
+};
+
+}  // namespace
+
 void checkMapOptions(const MapOptions& options) {
   if (options.smooth < 0 || options.smooth > kMaxSmoothRadius)
     throw OptionError("--smooth " + std::to_string(options.smooth) + ": radius 0 to 20");
@@ -93,17 +112,15 @@ void checkMapOptions(const MapOptions& options) {
   resolveAois(options.analysis);
 }
 
-struct RecordSource {
-  MapRecord label;
-  pbildfeld F;
-  pbildfeld Fmp;
-  double correction = -1.0;  // FmStr_corr of slot 0
-  double etrFactor = 0.42;
-  double h = 1.0;            // SP correction's factor
-  double refYield = 0.0;     // Inh's reference
-};
-
-}  // namespace
+MapRecordInput mapRecordInput(std::int32_t number, const TVideoFldat& record) {
+  MapRecordInput in;
+  in.label = {number, toUtf8(record.Date), toUtf8(record.Time), record.PAR()};
+  in.F = record.data.FoStrFrame.get();
+  in.Fmp = record.data.FmStrFrame.get();
+  in.correction = record.data.FmStr_corr[0];
+  in.etrFactor = record.Video_ETR_Korr;
+  return in;
+}
 
 std::vector<std::int32_t> parseRecordList(std::string_view text) {
   std::vector<std::int32_t> out;
@@ -159,6 +176,9 @@ struct MapComputer::State {
   int jobs = 1;
 
   void prepare(const TVideoHeader& header, const TVideoRptSet& set, bool sixteenBitHeader);
+  void prepareHeader(const TVideoHeader& header, bool sixteenBitHeader, double headerFo0,
+                     double headerFm0);
+  void computePages(const RecordSource& src, std::span<float* const> planes) const;
   void computeReferences(const TVideoHeader& header, const TVideoRptSet& set, double& headerFo0,
                          double& headerFm0);
 };
@@ -167,11 +187,6 @@ void MapComputer::State::prepare(const TVideoHeader& header, const TVideoRptSet&
                                  bool sixteenBitHeader) {
   checkMapOptions(options);
   aois = resolveAois(options.analysis);
-  jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-  jobs = std::clamp(jobs, 1, 64);
-  scale = FormulaScale::current();
-
-  headerRecord = {0, toUtf8(header.Date), toUtf8(header.Time), 0};
   recordCount = set.Anzahl();
   std::vector<std::int32_t> selected = options.records;
   if (selected.empty())
@@ -185,20 +200,24 @@ void MapComputer::State::prepare(const TVideoHeader& header, const TVideoRptSet&
     const TVideoFldat* rec = set.record(r);
     if (!rec) throwRangeError();
     RecordSource src;
-    src.label = {r, toUtf8(rec->Date), toUtf8(rec->Time), rec->PAR()};
-    src.F = rec->data.FoStrFrame;
-    src.Fmp = rec->data.FmStrFrame;
-    src.correction = rec->data.FmStr_corr[0];
-    src.etrFactor = options.analysis.etrFactor.value_or(rec->Video_ETR_Korr);
-    records.push_back(src.label);
+    src.input = mapRecordInput(r, *rec);
+    src.keepF = rec->data.FoStrFrame;
+    src.keepFmp = rec->data.FmStrFrame;
+    records.push_back(src.input.label);
     sources.push_back(std::move(src));
   }
 
   double headerFo0 = 0.0, headerFm0 = 0.0;
-  const bool wantInh = std::find(options.params.begin(), options.params.end(),
-                                 MapParameter::Inh) != options.params.end();
-  if (options.analysis.spCorrection || wantInh)
-    computeReferences(header, set, headerFo0, headerFm0);
+  if (needsAnalysis(options)) computeReferences(header, set, headerFo0, headerFm0);
+  prepareHeader(header, sixteenBitHeader, headerFo0, headerFm0);
+}
+
+void MapComputer::State::prepareHeader(const TVideoHeader& header, bool sixteenBitHeader,
+                                       double headerFo0, double headerFm0) {
+  jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  jobs = std::clamp(jobs, 1, 64);
+  scale = FormulaScale::current();
+  headerRecord = {0, toUtf8(header.Date), toUtf8(header.Time), 0};
 
   signalOf.resize(kValues);
   pixelOf.resize(kValues);
@@ -284,8 +303,8 @@ void MapComputer::State::computeReferences(const TVideoHeader& header, const TVi
     for (std::int32_t i = 1; i <= recordCount; ++i) captureFactor(i);
   }
   for (RecordSource& src : sources) {
-    const TVideoFldat& rec = *refSet.record(src.label.record);
-    src.h = h[static_cast<std::size_t>(src.label.record)];
+    const TVideoFldat& rec = *refSet.record(src.input.label.record);
+    src.h = h[static_cast<std::size_t>(src.input.label.record)];
     src.refYield = rec.data.Yield[checkedIndex(refSet.Y_refNr, 0, kAoiSlots - 1)];
   }
   headerFo0 = refHeader.Fo[0];
@@ -311,7 +330,24 @@ MapComputer::MapComputer(const TVideoHeader& header, const TVideoRptSet& set,
   state_->prepare(header, set, sixteenBitHeader);
 }
 
+MapComputer::MapComputer(const TVideoHeader& header, bool sixteenBitHeader,
+                         const MapOptions& options)
+    : state_(std::make_unique<State>()) {
+  state_->options = options;
+  checkMapOptions(options);
+  if (needsAnalysis(options))
+    throw std::logic_error("maps over the header alone cannot take references from the AOI analysis");
+  state_->aois = resolveAois(options.analysis);
+  state_->prepareHeader(header, sixteenBitHeader, 0.0, 0.0);
+}
+
 MapComputer::~MapComputer() = default;
+
+bool MapComputer::needsAnalysis(const MapOptions& options) {
+  return options.analysis.spCorrection ||
+         std::find(options.params.begin(), options.params.end(), MapParameter::Inh) !=
+             options.params.end();
+}
 
 const MapOptions& MapComputer::options() const { return state_->options; }
 const std::vector<Aoi>& MapComputer::aois() const { return state_->aois; }
@@ -352,11 +388,31 @@ void MapComputer::computeHeader(std::span<float* const> planes) const {
 }
 
 void MapComputer::computeRecord(std::size_t index, std::span<float* const> planes) const {
-  const State& st = *state_;
-  if (index >= st.sources.size()) throwRangeError();
-  const RecordSource& src = st.sources[index];
-  const pbildfeld fFrame = smoothed(src.F, st.options.smooth);
-  const pbildfeld fmpFrame = smoothed(src.Fmp, st.options.smooth);
+  if (index >= state_->sources.size()) throwRangeError();
+  state_->computePages(state_->sources[index], planes);
+}
+
+void MapComputer::computeRecord(const MapRecordInput& record, std::span<float* const> planes) const {
+  if (needsAnalysis(state_->options))
+    throw std::logic_error("this record's references come from the AOI analysis");
+  RecordSource src;
+  src.input = record;
+  state_->computePages(src, planes);
+}
+
+void MapComputer::State::computePages(const RecordSource& src, std::span<float* const> planes) const {
+  const State& st = *this;
+  const std::uint16_t* f = src.input.F;
+  const std::uint16_t* fmp = src.input.Fmp;
+  pbildfeld fSmooth, fmpSmooth;
+  if (!f || st.options.smooth > 0) {
+    fSmooth = smoothed(frameOf(f), st.options.smooth);
+    f = fSmooth.get();
+  }
+  if (!fmp || st.options.smooth > 0) {
+    fmpSmooth = smoothed(frameOf(fmp), st.options.smooth);
+    fmp = fmpSmooth.get();
+  }
 
   struct Output {
     MapParameter param;
@@ -377,21 +433,20 @@ void MapComputer::computeRecord(std::size_t index, std::span<float* const> plane
   // correction and the SP factor, as the record's slot gets them) and back in
   // pixel units; computed here, so that a failure of the signal scale is
   // raised before any thread starts.
-  const std::uint16_t* fmp = fmpFrame.get();
   const std::uint16_t top = *std::max_element(fmp, fmp + kMapPixels);
   std::vector<double> fmpSignal(static_cast<std::size_t>(top) + 1);
   std::vector<double> fmpPixel(fmpSignal.size());
   for (std::size_t v = 0; v < fmpSignal.size(); ++v) {
-    double s = correctedFmStr(st.signalOf[v], src.correction);
+    double s = correctedFmStr(st.signalOf[v], src.input.correction);
     if (st.options.analysis.spCorrection) s *= src.h;
     fmpSignal[v] = s;
     fmpPixel[v] = signalToPixel(s);
   }
 
-  const std::uint16_t* f = fFrame.get();
   const std::uint16_t* red = st.red.get();
   const std::uint16_t* nir = st.nir.get();
-  const double par = src.label.par;
+  const double par = src.input.label.par;
+  const double etrFactor = st.options.analysis.etrFactor.value_or(src.input.etrFactor);
   forRowBands(st.jobs, [&](std::size_t rowBegin, std::size_t rowEnd) {
     PulseInputs in;
     in.PAR = par;
@@ -422,7 +477,7 @@ void MapComputer::computeRecord(std::size_t index, std::span<float* const> plane
           case MapParameter::Y_NPQ: x = v.Y_NPQ; break;
           case MapParameter::Abs: x = v.Abs; break;
           case MapParameter::PS: x = v.PS; break;
-          case MapParameter::ETR: x = etrValue(par, v.Yield, v.Abs, src.etrFactor); break;
+          case MapParameter::ETR: x = etrValue(par, v.Yield, v.Abs, etrFactor); break;
           case MapParameter::Inh: x = inhibitionValue(src.refYield, v.Yield); break;
           default: break;
         }

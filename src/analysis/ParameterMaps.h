@@ -46,6 +46,11 @@ struct MapOptions {
   int jobs = 0;
 };
 
+// OptionError for options that are wrong whatever the file holds: a --smooth
+// radius outside 0..20, a mask threshold that is not a finite number, no
+// parameter, and the AOI options' own errors (resolveAois).
+void checkMapOptions(const MapOptions& options);
+
 // Record numbers from a list such as "1,5-8": ascending, each once.
 // OptionError "--records <text>: ..." for anything else (a number below 1, a
 // range whose end lies before its start, an empty item).
@@ -58,6 +63,19 @@ struct MapRecord {
   std::string time;
   std::int32_t par = 0;
 };
+
+// What the pages of one record are computed from: its frames (640 x 480
+// values each, not owned; null reads as zeros) and the items the maps use.
+struct MapRecordInput {
+  MapRecord label;
+  const std::uint16_t* F = nullptr;
+  const std::uint16_t* Fmp = nullptr;
+  double correction = -1.0;  // the Fm' correction of slot 0 (-1.0: none)
+  double etrFactor = 0.42;   // the record's ETR factor; the options' factor wins
+};
+
+// The input of a loaded record, numbered number; its frames stay the record's.
+MapRecordInput mapRecordInput(std::int32_t number, const TVideoFldat& record);
 
 // A prepared map computation: the measurement's frames (smoothed when asked),
 // the plant mask and the per-record references, from which each page is
@@ -74,7 +92,17 @@ class MapComputer {
   // frames are 16-bit (an .xzdl file), which sets the plant mask's upper bound.
   MapComputer(const TVideoHeader& header, const TVideoRptSet& set, bool sixteenBitHeader,
               const MapOptions& options);
+  // Over the header alone, for records that come one at a time (a file read
+  // as a stream): records() stays empty and recordCount() 0, and every record
+  // goes through computeRecord(const MapRecordInput&, ...). Only for options
+  // that take nothing from the AOI analysis (needsAnalysis false; else
+  // std::logic_error); OptionError as the other constructors.
+  MapComputer(const TVideoHeader& header, bool sixteenBitHeader, const MapOptions& options);
   ~MapComputer();
+
+  // True when the maps need references from the AOI analysis over every
+  // record: the SP correction, or Inh among the parameters.
+  static bool needsAnalysis(const MapOptions& options);
   MapComputer(const MapComputer&) = delete;
   MapComputer& operator=(const MapComputer&) = delete;
 
@@ -102,6 +130,9 @@ class MapComputer {
   // The same for the per-record parameters of selected record index
   // (0 .. records().size() - 1; ERangeError otherwise).
   void computeRecord(std::size_t index, std::span<float* const> planes) const;
+  // The same for a record given by its input, when needsAnalysis is false
+  // (std::logic_error otherwise); the record's number only labels it.
+  void computeRecord(const MapRecordInput& record, std::span<float* const> planes) const;
 
  private:
   struct State;

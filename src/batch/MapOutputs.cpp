@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -13,13 +14,18 @@
 
 #include "analysis/AoiArea.h"
 #include "analysis/Histogram.h"
+#include "analysis/MeasurementFile.h"
 #include "analysis/TextFormat.h"
 #include "batch/AtomicOutput.h"
 #include "batch/FileConverter.h"
+#include "batch/FrameQueue.h"
+#include "filer/MeasurementReader.h"
 #include "picture/HistogramChart.h"
 #include "picture/MapPicture.h"
 #include "picture/MapSheet.h"
 #include "picture/PngEncoder.h"
+#include "runtime/Checked.h"
+#include "runtime/Exception.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "runtime/Path.h"
@@ -33,6 +39,7 @@ using analysis::MapComputer;
 using analysis::MapParameter;
 using analysis::MapParameterInfo;
 using analysis::MapRecord;
+using analysis::MapRecordInput;
 
 using analysis::kMapPixels;
 using analysis::mapParameterInfo;
@@ -107,18 +114,187 @@ struct Rendered {
   std::vector<Histogram> histograms;
 };
 
+// The selected records' pages, one record at a time, in order.
+class RecordFeed {
+ public:
+  virtual ~RecordFeed() = default;
+  // Computes the next selected record's pages into planes and names it in
+  // label; false after the last.
+  virtual bool next(const MapComputer& computer, std::span<float* const> planes,
+                    MapRecord& label) = 0;
+};
+
+// The records of a measurement loaded whole (the AOI analysis needed every
+// record first).
+class LoadedFeed : public RecordFeed {
+ public:
+  bool next(const MapComputer& computer, std::span<float* const> planes,
+            MapRecord& label) override {
+    if (index_ >= computer.records().size()) return false;
+    computer.computeRecord(index_, planes);
+    label = computer.records()[index_++];
+    return true;
+  }
+
+ private:
+  std::size_t index_ = 0;
+};
+
+// The records of a file read as a stream: a reading thread inflates the
+// frames ahead (a few buffers going round) while the pages of the record
+// before are computed and written, so memory stays at a few frames whatever
+// the record count.
+class StreamedFeed : public RecordFeed {
+ public:
+  // reader stands after the header's frames.
+  StreamedFeed(std::unique_ptr<MeasurementReader> reader, std::vector<std::int32_t> selected)
+      : reader_(std::move(reader)), selected_(std::move(selected)), queue_(kQueueSlots),
+        thread_([this] { read(); }) {}
+  ~StreamedFeed() override {
+    queue_.cancel();
+    thread_.join();
+  }
+
+  bool next(const MapComputer& computer, std::span<float* const> planes,
+            MapRecord& label) override {
+    for (;;) {
+      FrameQueue::Frame f, fmp;
+      if (!queue_.take(f)) {
+        checkSelection();
+        return false;
+      }
+      const bool paired = queue_.take(fmp);
+      Holder hold(queue_, f, paired ? &fmp : nullptr);
+      // A record's F frame comes with its Fm' frame; the reader fails before
+      // it delivers one without the other.
+      if (!paired || f.tag.kind != FrameKind::F || fmp.tag.kind != FrameKind::FmPrime)
+        throwRangeError();
+      MapRecordInput input = itemsOf(f.tag.record);
+      ++seen_;
+      if (!isSelected(f.tag.record)) continue;
+      input.F = f.pixels;
+      input.Fmp = fmp.pixels;
+      computer.computeRecord(input, planes);
+      label = input.label;
+      return true;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kQueueSlots = 6;
+
+  // Gives taken buffers back on every way out.
+  struct Holder {
+    FrameQueue& queue;
+    FrameQueue::Frame a;
+    const FrameQueue::Frame* b;
+    Holder(FrameQueue& q, const FrameQueue::Frame& first, const FrameQueue::Frame* second)
+        : queue(q), a(first), b(second) {}
+    ~Holder() {
+      queue.release(a);
+      if (b) queue.release(*b);
+    }
+  };
+
+  void read() {
+    try {
+      for (;;) {
+        std::size_t slot = 0;
+        std::uint16_t* pixels = queue_.acquire(slot);
+        if (!pixels) break;
+        FrameTag tag;
+        if (!reader_->next(pixels, tag)) {
+          queue_.release({pixels, tag, slot});
+          break;
+        }
+        if (tag.kind == FrameKind::F) {
+          std::lock_guard<std::mutex> lock(itemsMutex_);
+          items_.push_back(analysis::mapRecordInput(tag.record, *reader_->record()));
+        }
+        queue_.push({pixels, tag, slot});
+      }
+      queue_.close();
+    } catch (...) {
+      queue_.close(std::current_exception());
+    }
+  }
+
+  MapRecordInput itemsOf(std::int32_t record) {
+    std::lock_guard<std::mutex> lock(itemsMutex_);
+    while (!items_.empty() && items_.front().label.record < record) items_.pop_front();
+    if (items_.empty() || items_.front().label.record != record) throwRangeError();
+    MapRecordInput in = items_.front();
+    items_.pop_front();
+    return in;
+  }
+
+  bool isSelected(std::int32_t record) const {
+    return selected_.empty() || std::binary_search(selected_.begin(), selected_.end(), record);
+  }
+
+  // A selected record the file does not have is an option error, as with a
+  // loaded file.
+  void checkSelection() const {
+    for (std::int32_t r : selected_)
+      if (r > seen_)
+        throw analysis::OptionError("--records: no record " + std::to_string(r) +
+                                    " (the file has " + std::to_string(seen_) + ")");
+  }
+
+  std::unique_ptr<MeasurementReader> reader_;
+  std::vector<std::int32_t> selected_;
+  FrameQueue queue_;
+  std::mutex itemsMutex_;
+  std::deque<MapRecordInput> items_;  // the items of the records read ahead
+  std::int32_t seen_ = 0;
+  std::thread thread_;
+};
+
+// Opens path as a stream and reads its header's four frames: into header's
+// frames (with its date and time) when given, else they are passed over.
+std::unique_ptr<MeasurementReader> openStream(const std::string& path, TVideoHeader* header) {
+  auto reader = std::make_unique<MeasurementReader>(path);
+  pbildfeld scratch;
+  pbildfeld* frames[4] = {&scratch, &scratch, &scratch, &scratch};
+  if (header) {
+    header->Date = reader->header().Date;
+    header->Time = reader->header().Time;
+    frames[0] = &header->FoFrame;
+    frames[1] = &header->FmFrame;
+    frames[2] = &header->IRFrame;
+    frames[3] = &header->RedFrame;
+  }
+  for (pbildfeld* f : frames) {
+    if (!*f || header) *f = newBildfeld();
+    FrameTag tag;
+    if (!reader->next(f->get(), tag)) throw EReadError(kReadErrorText);
+  }
+  return reader;
+}
+
 class MapWriter {
  public:
   MapWriter(const std::string& path, const MapOutputOptions& options, const MapOutputHooks& hooks)
-      : options_(options), hooks_(hooks), computer_(path, options.maps) {
+      : path_(path), options_(options), hooks_(hooks) {
+    analysis::checkMapOptions(options.maps);
+    analysis::requireFile(path);
+    streamed_ = !MapComputer::needsAnalysis(options.maps);
+    if (streamed_) {
+      TVideoHeader header;
+      firstReader_ = openStream(path, &header);
+      computer_ = std::make_unique<MapComputer>(header, firstReader_->headerFrameBits() == 16,
+                                                options.maps);
+    } else {
+      computer_ = std::make_unique<MapComputer>(path, options.maps);
+    }
     dir_ = options.outDir.empty() ? directoryPart(path) : options.outDir;
     if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') dir_ += pathSeparator();
     stem_ = mapOutputStem(path);
     source_ = namePart(path);
     const bool drawOutlines = !options.maps.analysis.aois.empty() || options.maps.analysis.grid;
-    if (drawOutlines) outlined_ = computer_.aois();
+    if (drawOutlines) outlined_ = computer_->aois();
     if (options.hist)
-      for (const Aoi& a : computer_.aois()) areas_.push_back(analysis::aoiPixels(a));
+      for (const Aoi& a : computer_->aois()) areas_.push_back(analysis::aoiPixels(a));
   }
 
   std::vector<std::string> run();
@@ -127,7 +303,6 @@ class MapWriter {
   struct Param {
     MapParameter id;
     const MapParameterInfo* info;
-    bool written = false;  // has pages: a header parameter, or records exist
     bool rangeKnown = false;
     ValueRange range;
     double plantMax = 0.0;
@@ -147,15 +322,21 @@ class MapWriter {
   std::string name(const Param& p, const std::string& suffix) const {
     return dir_ + stem_ + "_" + p.info->fileName + suffix;
   }
+  // The records of a pass: the first pass reads the stream opened for the
+  // header; a second one opens the file anew.
+  std::unique_ptr<RecordFeed> feed();
   void addFile(const std::string& finalPath, const std::vector<std::uint8_t>& bytes);
   void addPage(Param& p, int buffer, const std::string& label, const MapRecord* record);
   Rendered render(const Param& p, const Page& page) const;
   void renderAll(const std::vector<Page>& pages);
   std::string infoText(const Param& p) const;
 
+  std::string path_;
   const MapOutputOptions& options_;
   const MapOutputHooks& hooks_;
-  MapComputer computer_;
+  bool streamed_ = false;
+  std::unique_ptr<MeasurementReader> firstReader_;
+  std::unique_ptr<MapComputer> computer_;
   std::string dir_, stem_, source_;
   std::vector<Aoi> outlined_;
   std::vector<std::vector<std::uint8_t>> areas_;
@@ -163,6 +344,13 @@ class MapWriter {
   std::vector<std::unique_ptr<AtomicOutput>> pending_;  // complete, waiting for the commit
   std::vector<Histogram> histograms_;
 };
+
+std::unique_ptr<RecordFeed> MapWriter::feed() {
+  if (!streamed_) return std::make_unique<LoadedFeed>();
+  std::unique_ptr<MeasurementReader> reader = std::move(firstReader_);
+  if (!reader) reader = openStream(path_, nullptr);
+  return std::make_unique<StreamedFeed>(std::move(reader), options_.maps.records);
+}
 
 void MapWriter::addFile(const std::string& finalPath, const std::vector<std::uint8_t>& bytes) {
   auto out = std::make_unique<AtomicOutput>(finalPath);
@@ -210,9 +398,8 @@ Rendered MapWriter::render(const Param& p, const Page& page) const {
 
 void MapWriter::renderAll(const std::vector<Page>& pages) {
   std::vector<Rendered> done(pages.size());
-  forEachParallel(pages.size(), computer_.options().jobs > 0
-                                    ? computer_.options().jobs
-                                    : static_cast<int>(std::thread::hardware_concurrency()),
+  const int jobs = computer_->options().jobs;
+  forEachParallel(pages.size(), jobs > 0 ? jobs : static_cast<int>(std::thread::hardware_concurrency()),
                   [&](std::size_t i) { done[i] = render(params_[pages[i].paramIndex], pages[i]); });
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const Param& p = params_[pages[i].paramIndex];
@@ -224,7 +411,7 @@ void MapWriter::renderAll(const std::vector<Page>& pages) {
 }
 
 std::string MapWriter::infoText(const Param& p) const {
-  const analysis::MapOptions& o = computer_.options();
+  const analysis::MapOptions& o = computer_->options();
   std::string s = "zdl maps\nfile: " + source_ + "\nparameter: " + p.info->name;
   if (!p.info->perRecord || p.id == MapParameter::F || p.id == MapParameter::Fmp)
     if (p.id != MapParameter::FvFm) s += " (signal units)";
@@ -239,34 +426,28 @@ std::string MapWriter::infoText(const Param& p) const {
 }
 
 std::vector<std::string> MapWriter::run() {
-  const std::vector<MapParameter>& ids = computer_.options().params;
-  const std::vector<MapRecord>& records = computer_.records();
+  const std::vector<MapParameter>& ids = computer_->options().params;
   for (MapParameter id : ids) {
     Param p;
     p.id = id;
     p.info = &mapParameterInfo(id);
-    p.written = !p.info->perRecord || !records.empty();
     p.rangeKnown = !p.info->autoRange;
     for (const MapRange& r : options_.ranges)
       if (r.param == id) p.rangeKnown = true;
     p.range = mapRange(id, options_.ranges, 0.0);
-    params_.push_back(std::move(p));
-  }
-  for (Param& p : params_) {
-    if (!p.written) continue;
     p.planes[0].resize(kMapPixels);
     if (p.info->perRecord) p.planes[1].resize(kMapPixels);
     p.tiffFile = std::make_unique<AtomicOutput>(name(p, ".tif"));
     p.tiff = std::make_unique<StackTiffWriter>(*p.tiffFile, StackFormat::ImageJ,
                                                StackCompression::None, 0, StackSamples::Float32);
+    params_.push_back(std::move(p));
   }
 
   std::vector<float*> planes(params_.size(), nullptr);
   auto planesFor = [&](bool perRecord, bool onlyUnknownRange, int buffer) {
     for (std::size_t k = 0; k < params_.size(); ++k) {
       Param& p = params_[k];
-      const bool take = p.written && p.info->perRecord == perRecord &&
-                        (!onlyUnknownRange || !p.rangeKnown);
+      const bool take = p.info->perRecord == perRecord && (!onlyUnknownRange || !p.rangeKnown);
       planes[k] = take ? p.planes[buffer].data() : nullptr;
     }
     return std::span<float* const>(planes);
@@ -283,26 +464,29 @@ std::vector<std::string> MapWriter::run() {
 
   // The header's page, then each record's: TIFF pages, thumbnails, and the
   // pictures of every parameter whose range is known already.
-  MapRecord header;
-  header.time = computer_.header().time;
-  header.date = computer_.header().date;
-  computer_.computeHeader(planesFor(false, false, 0));
+  const MapRecord header = computer_->header();
+  computer_->computeHeader(planesFor(false, false, 0));
   for (std::size_t k = 0; k < params_.size(); ++k)
     if (planes[k]) addPage(params_[k], 0, headerLabel(header), nullptr);
   if (needsRendering()) renderAll(pagesOf(0, headerLabel(header), true));
+  std::int32_t records = 0;
   {
     // Writing record r's pages (a copy into the system's cache, a third of
     // the time) runs while record r + 1 is computed into the other buffer.
+    std::unique_ptr<RecordFeed> records1 = feed();
     std::future<void> writing;
-    for (std::size_t r = 0; r < records.size(); ++r) {
+    std::shared_ptr<MapRecord> label;
+    for (int buffer = 0;; buffer ^= 1) {
       checkCancelled();
-      const int buffer = static_cast<int>(r % 2);
-      computer_.computeRecord(r, planesFor(true, false, buffer));
-      if (needsRendering()) renderAll(pagesOf(records[r].record, recordLabel(records[r]), true));
+      auto next = std::make_shared<MapRecord>();
+      if (!records1->next(*computer_, planesFor(true, false, buffer), *next)) break;
+      ++records;
+      if (needsRendering()) renderAll(pagesOf(next->record, recordLabel(*next), true));
       if (writing.valid()) writing.get();
-      writing = std::async(std::launch::async, [this, buffer, &record = records[r]] {
+      label = next;
+      writing = std::async(std::launch::async, [this, buffer, label] {
         for (Param& p : params_)
-          if (p.written && p.info->perRecord) addPage(p, buffer, recordLabel(record), &record);
+          if (p.info->perRecord) addPage(p, buffer, recordLabel(*label), label.get());
       });
     }
     if (writing.valid()) writing.get();
@@ -313,19 +497,24 @@ std::vector<std::string> MapWriter::run() {
   for (Param& p : params_) {
     if (p.rangeKnown) continue;
     p.range = mapRange(p.id, options_.ranges, p.plantMax);
-    secondPass = secondPass || p.written;
+    secondPass = secondPass || (p.info->perRecord && records > 0);
   }
   if (secondPass && needsRendering()) {
-    for (std::size_t r = 0; r < records.size(); ++r) {
+    std::unique_ptr<RecordFeed> records2 = feed();
+    MapRecord label;
+    for (;;) {
       checkCancelled();
-      computer_.computeRecord(r, planesFor(true, true, 0));
-      renderAll(pagesOf(records[r].record, recordLabel(records[r]), false));
+      if (!records2->next(*computer_, planesFor(true, true, 0), label)) break;
+      renderAll(pagesOf(label.record, recordLabel(label), false));
     }
   }
   checkCancelled();
 
+  // A parameter of the records has no pages when there are no records: it
+  // gets no files (its temporary file goes).
+  auto written = [&](const Param& p) { return !p.info->perRecord || records > 0; };
   for (Param& p : params_) {
-    if (!p.written) continue;
+    if (!written(p)) continue;
     StackMetadata meta;
     meta.labels = p.labels;
     meta.info = infoText(p);
@@ -357,23 +546,23 @@ std::vector<std::string> MapWriter::run() {
   checkCancelled();
   std::vector<const AtomicOutput*> all;
   for (const Param& p : params_)
-    if (p.written) all.push_back(p.tiffFile.get());
+    if (written(p)) all.push_back(p.tiffFile.get());
   for (const std::unique_ptr<AtomicOutput>& out : pending_) all.push_back(out.get());
   for (const AtomicOutput* out : all)
     if (entryKind(out->finalPath()) == EntryKind::Directory)
       throw EFCreateError("Datei \"" + fullPath(out->finalPath()) +
                           "\" kann nicht erstellt werden. Is a directory");
-  std::vector<std::string> written;
+  std::vector<std::string> names;
   for (Param& p : params_) {
-    if (!p.written) continue;
+    if (!written(p)) continue;
     p.tiffFile->commit();
-    written.push_back(name(p, ".tif"));
+    names.push_back(name(p, ".tif"));
   }
   for (const std::unique_ptr<AtomicOutput>& out : pending_) {
     out->commit();
-    written.push_back(out->finalPath());
+    names.push_back(out->finalPath());
   }
-  return written;
+  return names;
 }
 
 }  // namespace

@@ -206,5 +206,32 @@ TEST_F(MapOutputsTest, NoRecordsNoPerRecordOutputs) {
                                                tmp.file("dark_FvFm_sheet.png")}));
 }
 
+// Without the SP correction and Inh the file is read as a stream; with Inh
+// it is loaded whole for the AOI analysis. Both give the same stacks, for a
+// selection of records and smoothed frames too.
+TEST_F(MapOutputsTest, StreamedAndLoadedFilesGiveTheSameStacks) {
+  test::TempDir tmp;
+  writeLeaf(tmp.file("leaf.xzdl"), {100, 300, 600, 900});
+  for (const std::vector<std::int32_t>& records : {std::vector<std::int32_t>{}, {2, 4}}) {
+    SCOPED_TRACE(records.size());
+    MapOutputOptions streamed;
+    streamed.maps.params = {MapParameter::Fm, MapParameter::Yield, MapParameter::NPQ, MapParameter::ETR};
+    streamed.maps.records = records;
+    streamed.maps.smooth = 3;
+    streamed.outDir = tmp.file("streamed");
+    MapOutputOptions loaded = streamed;
+    loaded.maps.params.push_back(MapParameter::Inh);
+    loaded.outDir = tmp.file("loaded");
+    writeMapOutputs(tmp.file("leaf.xzdl"), streamed);
+    writeMapOutputs(tmp.file("leaf.xzdl"), loaded);
+    for (const char* name : {"leaf_Fm.tif", "leaf_YII.tif", "leaf_NPQ.tif", "leaf_ETR.tif"}) {
+      SCOPED_TRACE(name);
+      const auto a = test::readFileBytes(tmp.file("streamed/") + name);
+      EXPECT_GT(a.size(), 1000000u);
+      EXPECT_EQ(a, test::readFileBytes(tmp.file("loaded/") + name));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zdl::batch
