@@ -12,12 +12,13 @@ namespace {
 
 // A table entry, 32 bits: the bits that the entry consumes, code and extra
 // bits (bits 0-4), the code's own length (bits 5-9), one flag for its kind
-// (bits 10-15) and a value (bits 16-31): the base distance, the symbol
-// (code-length code), the number of a subtable, or for a length its base
-// (bits 16-24) and, where the root index bits also hold the whole distance
-// code after it, the flag kMatch (bit 25) and the bits of length and distance
-// with all their extra bits (bits 26-31), so that most matches take one
-// lookup (see combineMatches).
+// (bits 10-15) and a value: the base distance (bits 16-31) or the symbol of
+// the code-length code, or in the literal/length table the base length or the
+// number of a subtable (bits 16-24), the flag kSlow (bit 25) and the step
+// (bits 26-31). The step is what the fast loop moves on by for an entry
+// without kSlow: a literal's code, or a whole match where the root index bits
+// hold a length code, its extra bits and the distance code after them (see
+// combineMatches). So most units take one lookup and one well-predicted branch.
 enum Kind : std::uint32_t {
   kLiteral = 1u << 10,  // a literal, or a symbol of the code-length code
   kLength = 1u << 11,
@@ -25,9 +26,7 @@ enum Kind : std::uint32_t {
   kDistance = 1u << 13,
   kLink = 1u << 14,
   kInvalid = 1u << 15,
-  kMatch = 1u << 25,
-  // What a literal/length entry must not have for a literal.
-  kNotLiteral = kLength | kEnd | kLink | kInvalid,
+  kSlow = 1u << 25,  // the step does not apply
 };
 
 constexpr std::uint32_t entry(Kind kind, unsigned codeLen, unsigned extra, unsigned value) {
@@ -37,7 +36,8 @@ constexpr unsigned totalOf(std::uint32_t e) { return e & 0x1f; }
 constexpr unsigned codeLenOf(std::uint32_t e) { return (e >> 5) & 0x1f; }
 constexpr unsigned valueOf(std::uint32_t e) { return e >> 16; }
 constexpr unsigned lengthBaseOf(std::uint32_t e) { return (e >> 16) & 0x1ff; }
-constexpr unsigned matchTotalOf(std::uint32_t e) { return e >> 26; }
+constexpr unsigned subtableOf(std::uint32_t e) { return (e >> 16) & 0x1ff; }
+constexpr unsigned stepOf(std::uint32_t e) { return e >> 26; }
 constexpr unsigned extraOf(std::uint64_t bits, std::uint32_t e) {
   return static_cast<unsigned>(bits >> codeLenOf(e)) & ((1u << (totalOf(e) - codeLenOf(e))) - 1);
 }
@@ -99,11 +99,11 @@ constexpr unsigned char kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10,
                                                 11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 std::uint32_t litEntry(unsigned sym, unsigned len) {
-  if (sym < 256) return entry(kLiteral, len, 0, 0);
-  if (sym == 256) return entry(kEnd, len, 0, 0);
+  if (sym < 256) return entry(kLiteral, len, 0, 0) | len << 26;
+  if (sym == 256) return entry(kEnd, len, 0, 0) | kSlow;
   // 286 and 287 have codes in fixed blocks, but zlib refuses them.
-  if (sym >= 286) return entry(kInvalid, len, 0, 0);
-  return entry(kLength, len, kLengthExtra[sym - 257], kLengthBase[sym - 257]);
+  if (sym >= 286) return entry(kInvalid, len, 0, 0) | kSlow;
+  return entry(kLength, len, kLengthExtra[sym - 257], kLengthBase[sym - 257]) | kSlow;
 }
 
 std::uint32_t distEntry(unsigned sym, unsigned len) {
@@ -128,7 +128,7 @@ enum class Code { Literals, Distances, CodeLengths };
 
 // Where the subtable of a link entry starts.
 constexpr std::size_t subtableAt(std::uint32_t link, unsigned root) {
-  return (std::size_t(1) << root) + (std::size_t(valueOf(link)) << (kMaxBits - root));
+  return (std::size_t(1) << root) + (std::size_t(subtableOf(link)) << (kMaxBits - root));
 }
 
 // Builds the table of the canonical code with these lengths, as zlib's table
@@ -159,7 +159,7 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
   if (left > 0) {
     // Root entries that no code reaches are invalid, decided by one bit. A
     // complete code writes every root entry itself.
-    std::fill(table, table + rootSize, entry(kInvalid, 1, 0, 0));
+    std::fill(table, table + rootSize, entry(kInvalid, 1, 0, 0) | kSlow);
     if (max == 0) return true;
   }
 
@@ -175,7 +175,7 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
     unsigned nx[kMaxBits + 1];
     std::copy(next, next + kMaxBits + 1, nx);
     for (unsigned s = 0; s < n; ++s)
-      if (lens[s] > root) table[reverseBits(nx[lens[s]]++, lens[s]) & (rootSize - 1)] = kInvalid;
+      if (lens[s] > root) table[reverseBits(nx[lens[s]]++, lens[s]) & (rootSize - 1)] = kInvalid | kSlow;
   }
   unsigned nextSub = 0;
   for (unsigned s = 0; s < n; ++s) {
@@ -191,7 +191,7 @@ bool buildTable(const std::uint8_t* lens, unsigned n, Code kind, unsigned root,
     }
     std::uint32_t& link = table[r & (rootSize - 1)];
     if (!(link & kLink)) {
-      link = entry(kLink, 0, 0, nextSub++);
+      link = entry(kLink, 0, 0, nextSub++) | kSlow;
     }
     std::uint32_t* sub = table + subtableAt(link, root);
     for (unsigned i = r >> root; i < (1u << subBits); i += 1u << (len - root)) sub[i] = e;
@@ -259,21 +259,15 @@ Unit fastUnits(Cursor& c, const Tables& t) {
   std::uint64_t pos = c.pos;
   while (pos <= last) {
     const std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
-    // The common kinds are tested first: a literal, a whole match, a length
-    // and a distance from the root tables.
     std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
-    if (!(e & kNotLiteral)) {
-      pos += totalOf(e);
-      continue;
-    }
-    if (e & kMatch) {
-      pos += matchTotalOf(e);
+    if (!(e & kSlow)) {
+      pos += stepOf(e);
       continue;
     }
     if (e & kLink) {
       e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
-      if (!(e & kNotLiteral)) {
-        pos += totalOf(e);
+      if (!(e & kSlow)) {
+        pos += stepOf(e);
         continue;
       }
     }
@@ -296,17 +290,17 @@ Unit fastUnits(Cursor& c, const Tables& t) {
   return Unit::Next;
 }
 
-// Marks the length entries of a literal/length root table whose index bits
+// Gives the length entries of a literal/length root table whose index bits
 // also hold the whole distance code after the length's extra bits (the bits
 // past them in the index are not real, so the distance code must end within
-// the index), with the bits the whole match takes.
+// the index) the bits of the whole match as their step.
 void combineMatches(std::uint32_t* lit, const std::uint32_t* dist) {
   for (unsigned i = 0; i < (1u << kLitRoot); ++i) {
     const std::uint32_t e = lit[i];
     if (!(e & kLength) || totalOf(e) >= kLitRoot) continue;
     const std::uint32_t d = dist[(i >> totalOf(e)) & ((1u << kDistRoot) - 1)];
     if (!(d & kDistance) || codeLenOf(d) > kLitRoot - totalOf(e)) continue;
-    lit[i] = e | kMatch | (totalOf(e) + totalOf(d)) << 26;
+    lit[i] = (e & ~std::uint32_t(kSlow)) | (totalOf(e) + totalOf(d)) << 26;
   }
 }
 
