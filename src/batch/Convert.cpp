@@ -188,11 +188,20 @@ std::vector<ConvertResult> convert(const std::vector<std::string>& inputs,
   std::size_t workers = static_cast<std::size_t>(
       options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency()));
   workers = std::min(workers, jobs.size());
+  bool stopped = false;
+  auto lookForCancel = [&] {
+    if (!stopped && hooks.cancelled && hooks.cancelled()) {
+      run.stop();
+      stopped = true;
+    }
+  };
+  // A run cancelled before it starts converts nothing: no file may begin in
+  // the tick before the first look at the hook.
+  lookForCancel();
   {
     std::vector<std::jthread> threads;
     for (std::size_t w = 0; w < workers; ++w) threads.emplace_back([&run] { run.work(); });
     std::size_t remaining = jobs.size();
-    bool stopped = false;
     while (remaining > 0) {
       for (auto& [k, r] : run.wait()) {
         const std::size_t slot = run.slotOf(k);
@@ -203,10 +212,7 @@ std::vector<ConvertResult> convert(const std::vector<std::string>& inputs,
         run.measure(progress.bytesWritten, progress.fraction, totalWeight, jobDone);
         report(&results[slot]);
       }
-      if (!stopped && hooks.cancelled && hooks.cancelled()) {
-        run.stop();
-        stopped = true;
-      }
+      lookForCancel();
       run.measure(progress.bytesWritten, progress.fraction, totalWeight, jobDone);
       if (remaining > 0) report(nullptr);
     }

@@ -78,8 +78,8 @@ TEST(ConvertTest, CancelledRunLeavesNoOutputAndFailsEveryFile) {
       ++interrupted;
     }
   }
-  // The first file may have ended before the first look at the hook.
-  EXPECT_GE(interrupted, 3u);
+  // The hook answers "cancelled" from the start, so no file begins.
+  EXPECT_EQ(interrupted, 4u);
   std::size_t entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
     entries += e.path().extension() == ".tmp";
