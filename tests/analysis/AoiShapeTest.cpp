@@ -22,7 +22,7 @@ struct OptionCase {
   Aoi option;
 };
 
-TEST(ZdlAoiOptionTest, GoodSpecs) {
+TEST(ZdlAoiOptionTest, GoodTexts) {
   const OptionCase cases[] = {
       {"rect:10,20,29,39", {AoiShape::Rectangle, {{10, 20}, {29, 39}}}},
       {"rect:0,0,639,479", {AoiShape::Rectangle, {{0, 0}, {639, 479}}}},
@@ -112,7 +112,7 @@ TEST(ZdlAoiOptionTest, GridCellsRowByRowCoverTheFrame) {
   EXPECT_EQ(three[20].points[1], (AoiPoint{639, 479}));
 }
 
-TEST(ZdlAoiOptionTest, AoiObjectsOfTheSpecs) {
+TEST(ZdlAoiOptionTest, AoiObjectsOfTheShapes) {
   auto rect = makeBereich({AoiShape::Rectangle, {{10, 20}, {29, 39}}});
   EXPECT_NE(dynamic_cast<TRectangleBereich*>(rect.get()), nullptr);
   EXPECT_EQ(rect->Count(), 400);  // both corners included

@@ -84,34 +84,34 @@ struct Scene {
   }
 };
 
-struct RecordSpec {
+struct RecordRecipe {
   std::int32_t par;
   double corr;    // FmStr_corr slot 0
   int fmpShift;   // added to every Fm' value (kept in 0..1023)
 };
 
-// A header and set in memory: the scene's header frames and one record per spec.
+// A header and set in memory: the scene's header frames and one record per recipe.
 struct Measurement {
   TVideoHeader header;
   TVideoRptSet set;
-  Measurement(const Scene& scene, const std::vector<RecordSpec>& specs) {
+  Measurement(const Scene& scene, const std::vector<RecordRecipe>& recipes) {
     header.FoFrame = scene.frame(&Px::fo);
     header.FmFrame = scene.frame(&Px::fm);
     header.IRFrame = scene.frame(&Px::ir);
     header.RedFrame = scene.frame(&Px::red);
     set.newSet(&header, TsetTyp::OfflineSet, false);
     int n = 0;
-    for (const RecordSpec& spec : specs) {
+    for (const RecordRecipe& recipe : recipes) {
       auto rec = std::make_shared<TVideoFldat_eSP>();
       rec->Date = u"12.12.26";
       rec->Time = ascii(("10:0" + std::to_string(++n) + ":00").c_str());
-      rec->data.PAR = spec.par;
-      rec->data.FmStr_corr.fill(spec.corr);
+      rec->data.PAR = recipe.par;
+      rec->data.FmStr_corr.fill(recipe.corr);
       rec->data.FoStrFrame = scene.frame(&Px::f);
       rec->data.FmStrFrame = scene.frame(&Px::fmp);
       for (std::size_t i = 0; i < kMapPixels; ++i)
         rec->data.FmStrFrame[i] = static_cast<std::uint16_t>(
-            std::clamp(rec->data.FmStrFrame[i] + spec.fmpShift, 0, 1023));
+            std::clamp(rec->data.FmStrFrame[i] + recipe.fmpShift, 0, 1023));
       set.append(rec);
     }
   }
