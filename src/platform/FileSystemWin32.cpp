@@ -3,34 +3,11 @@
 
 #include <windows.h>
 
-#include "runtime/UString.h"
+#include "platform/WideText.h"
 
 namespace zdl {
 
 namespace {
-
-std::wstring wide(const std::string& s) {
-  const UString u = fromUtf8(s);
-  return std::wstring(u.begin(), u.end());
-}
-
-std::string narrow(const std::wstring& w) {
-  return toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
-}
-
-std::string errorTextOf(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text;
-  if (n > 0 && buffer) text = narrow(std::wstring(buffer, n));
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-  if (text.empty()) text = "Error " + std::to_string(code);
-  return text;
-}
 
 EntryKind kindOfAttributes(DWORD a) {
   if (a == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
@@ -69,13 +46,13 @@ std::wstring longPathOf(const std::wstring& path) {
 }  // namespace
 
 EntryKind entryKind(const std::string& path) {
-  return kindOfAttributes(GetFileAttributesW(wide(path).c_str()));
+  return kindOfAttributes(GetFileAttributesW(toWide(path).c_str()));
 }
 
 std::vector<DirectoryEntry> listDirectory(const std::string& dir, std::string* error) {
   std::vector<DirectoryEntry> entries;
   if (error) error->clear();
-  std::wstring pattern = wide(dir);
+  std::wstring pattern = toWide(dir);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
@@ -83,14 +60,14 @@ std::vector<DirectoryEntry> listDirectory(const std::string& dir, std::string* e
                                     FindExSearchNameMatch, nullptr, 0);
   if (h == INVALID_HANDLE_VALUE) {
     // Even an empty directory lists "." and "..": no entry at all is a failure.
-    if (error) *error = errorTextOf(GetLastError());
+    if (error) *error = systemErrorText(GetLastError());
     return entries;
   }
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
     DirectoryEntry e;
-    e.name = narrow(name);
+    e.name = fromWide(name);
     e.kind = kindOfAttributes(data.dwFileAttributes);
     e.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entries.push_back(std::move(e));
@@ -101,7 +78,7 @@ std::vector<DirectoryEntry> listDirectory(const std::string& dir, std::string* e
 
 std::string createDirectories(const std::string& dir) {
   if (dir.empty()) return {};
-  const std::wstring full = fullPathOf(wide(dir));
+  const std::wstring full = fullPathOf(toWide(dir));
   // Skip the root ("C:\" or "\\server\share\"): it cannot be created.
   std::size_t start = 0;
   if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\') {
@@ -118,21 +95,21 @@ std::string createDirectories(const std::string& dir) {
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_ACCESS_DENIED) {
       if (kindOfAttributes(GetFileAttributesW(part.c_str())) == EntryKind::Directory) continue;
     }
-    return errorTextOf(code);
+    return systemErrorText(code);
   }
   return {};
 }
 
 std::optional<std::int64_t> modifiedTime(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(toWide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   const std::int64_t ticks =
       (std::int64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   return ticks * 100;
 }
 
 std::string entryIdentity(const std::string& path) {
-  std::wstring full = fullPathOf(wide(path));
+  std::wstring full = fullPathOf(toWide(path));
   const std::size_t slash = full.find_last_of(L"\\/");
   std::wstring dir = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
   const std::wstring name = slash == std::wstring::npos ? full : full.substr(slash + 1);
@@ -152,7 +129,7 @@ std::string entryIdentity(const std::string& path) {
   }
   std::wstring key = resolved + rest + L"\\" + name;
   CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-  return narrow(key);
+  return fromWide(key);
 }
 
 char pathSeparator() { return '\\'; }

@@ -7,44 +7,24 @@
 
 #include <algorithm>
 
-#include "runtime/UString.h"
+#include "platform/WideText.h"
 
 namespace zdl {
 
 namespace {
 
-std::wstring widePath(const std::string& path) {
-  const UString u = fromUtf8(path);
-  return std::wstring(u.begin(), u.end());
-}
-
 HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
-
-// The system's text for an error code, without its line end.
-std::string errorTextOf(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text;
-  if (n > 0 && buffer) text = toUtf8(std::u16string_view(reinterpret_cast<char16_t*>(buffer), n));
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-  if (text.empty()) text = "Error " + std::to_string(code);
-  return text;
-}
 
 }  // namespace
 
 bool OutputFile::create(const std::string& path) {
   close();
-  const HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const HANDLE h = CreateFileW(toWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     existed_ = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
-    error_ = errorTextOf(code);
+    error_ = systemErrorText(code);
     return false;
   }
   handle_ = reinterpret_cast<std::intptr_t>(h);
@@ -61,7 +41,7 @@ std::size_t OutputFile::write(const void* data, std::size_t n) {
     DWORD put = 0;
     if (!WriteFile(handleOf(handle_), p + done, want, &put, nullptr) || put == 0) {
       const DWORD code = GetLastError();
-      error_ = errorTextOf(code ? code : ERROR_DISK_FULL);
+      error_ = systemErrorText(code ? code : ERROR_DISK_FULL);
       break;
     }
     done += put;
@@ -73,7 +53,7 @@ bool OutputFile::seek(std::int64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = position;
   if (position >= 0 && SetFilePointerEx(handleOf(handle_), to, nullptr, FILE_BEGIN)) return true;
-  error_ = errorTextOf(GetLastError());
+  error_ = systemErrorText(GetLastError());
   return false;
 }
 
@@ -81,7 +61,7 @@ void OutputFile::startWriteback(std::int64_t, std::int64_t) {}
 
 bool OutputFile::sync() {
   if (FlushFileBuffers(handleOf(handle_))) return true;
-  error_ = errorTextOf(GetLastError());
+  error_ = systemErrorText(GetLastError());
   return false;
 }
 
@@ -90,20 +70,20 @@ bool OutputFile::close() {
   const HANDLE h = handleOf(handle_);
   handle_ = -1;
   if (CloseHandle(h)) return true;
-  error_ = errorTextOf(GetLastError());
+  error_ = systemErrorText(GetLastError());
   return false;
 }
 
 std::string replaceFile(const std::string& from, const std::string& to) {
-  if (MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+  if (MoveFileExW(toWide(from).c_str(), toWide(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return {};
-  return errorTextOf(GetLastError());
+  return systemErrorText(GetLastError());
 }
 
 void syncDirectory(const std::string&) {}
 
-bool removeFile(const std::string& path) { return DeleteFileW(widePath(path).c_str()) != 0; }
+bool removeFile(const std::string& path) { return DeleteFileW(toWide(path).c_str()) != 0; }
 
 std::uint64_t processId() { return GetCurrentProcessId(); }
 
