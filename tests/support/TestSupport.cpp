@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace zdl::test {
@@ -26,6 +27,13 @@ std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& bytes, i
   if (compress2(out.data(), &n, bytes.data(), bytes.size(), level) != Z_OK)
     throw std::runtime_error("compress2 failed");
   out.resize(n);
+  return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
 

@@ -44,4 +44,12 @@ void writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
 // zlib-compresses bytes (zlib format, given level).
 std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& bytes, int level = 6);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> splitLines(const std::string& text);
+
+// POSIX: true when the shell command check succeeds, so the outside reader it
+// probes (ImageJ, tifffile, ...) is there. A missing reader skips the test
+// with a note, or fails it under CI (CI=true), where make test installs it.
+bool haveReader(const std::string& check, const std::string& what);
+
 }  // namespace zdl::test

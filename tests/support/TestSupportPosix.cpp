@@ -1,6 +1,8 @@
 // Test helpers on POSIX: temporary directories and running programs.
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -91,6 +94,17 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   ::waitpid(pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+bool haveReader(const std::string& check, const std::string& what) {
+  if (std::system(("{ " + check + "; } >/dev/null 2>&1").c_str()) == 0) return true;
+  const char* ci = std::getenv("CI");
+  if (ci && std::string(ci) == "true") {
+    ADD_FAILURE() << what << " is missing (make test installs it)";
+  } else {
+    std::cerr << what << " is missing; run make test to install it\n";
+  }
+  return false;
 }
 
 }  // namespace zdl::test

@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 using test::RunResult;
 using test::runProgram;
 using test::TempDir;
+using test::haveReader;
+using test::splitLines;
 
 void generate(const std::string& path, const std::vector<std::string>& options = {}) {
   fs::create_directories(fs::path(path).parent_path());
@@ -46,13 +48,6 @@ RunResult zdl(std::vector<std::string> args) {
   return runProgram(ZDL_PATH, args);
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 std::vector<std::string> filesBelow(const std::string& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir))
@@ -62,18 +57,6 @@ std::vector<std::string> filesBelow(const std::string& dir) {
 }
 
 std::vector<std::uint8_t> bytesOf(const std::string& path) { return test::readFileBytes(path); }
-
-// A reader the suite needs: missing, it skips the test, or fails it under CI.
-bool haveReader(const std::string& check, const std::string& what) {
-  if (std::system(("{ " + check + "; } >/dev/null 2>&1").c_str()) == 0) return true;
-  const char* ci = std::getenv("CI");
-  if (ci && std::string(ci) == "true") {
-    ADD_FAILURE() << what << " is missing (make test installs it)";
-  } else {
-    std::cerr << what << " is missing; run make test to install it\n";
-  }
-  return false;
-}
 
 TEST(ConvertProcessTest, NestedFolderRecursiveIntoOutDir) {
   TempDir tmp;
@@ -133,7 +116,7 @@ TEST(ConvertProcessTest, CollidingOutputFailsTheLaterFileAndOverwritesNothing) {
   generate(tmp.file("a.xzdl"), {"--records", "2", "--seed", "2"});
   const RunResult r = zdl({tmp.path()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+  EXPECT_EQ(splitLines(r.err), (std::vector<std::string>{
                               "zdl: " + tmp.file("a.zdl") + ": EOutputCollision: output " +
                                   tmp.file("a.tif") + " is also the output of " + tmp.file("a.xzdl") +
                                   "; it is not overwritten",
@@ -155,7 +138,7 @@ TEST(ConvertProcessTest, BadFileAmongGoodOnesFailsAloneWithoutOutput) {
   const RunResult r = zdl({"-j", "2", tmp.path(), tmp.file("missing.zdl")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  const auto err = lines(r.err);
+  const auto err = splitLines(r.err);
   ASSERT_EQ(err.size(), 4u) << r.err;
   std::vector<std::string> failures(err.begin(), err.end() - 1);
   std::sort(failures.begin(), failures.end());
@@ -374,7 +357,7 @@ TEST(ConvertProcessTest, FullDiskFailsThatFileCleanly) {
   const RunResult r = zdl({tmp.file("in")});
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+  EXPECT_EQ(splitLines(r.err), (std::vector<std::string>{
                               "zdl: " + tmp.file("in/large.xzdl") + ": EWriteError: Stream-Schreibfehler",
                               "1 converted, 0 skipped, 1 failed"}));
   EXPECT_EQ(filesBelow(tmp.file("in")),
@@ -402,7 +385,7 @@ TEST(ConvertProcessTest, OptionErrorsProgressAndQuiet) {
   const RunResult progress = zdl({"--progress", "always", tmp.path()});
   ASSERT_EQ(progress.status, 0);
   EXPECT_NE(progress.err.find("\r[########################]  1/1 files"), std::string::npos) << progress.err;
-  EXPECT_EQ(lines(progress.err).back().substr(lines(progress.err).back().rfind('\r') + 1),
+  EXPECT_EQ(splitLines(progress.err).back().substr(splitLines(progress.err).back().rfind('\r') + 1),
             "1 converted, 0 skipped, 0 failed");
   const RunResult quiet = zdl({"-q", "--progress", "always", tmp.path()});
   EXPECT_EQ(quiet.status, 0);

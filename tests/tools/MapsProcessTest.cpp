@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 using test::RunResult;
 using test::runProgram;
 using test::TempDir;
+using test::haveReader;
+using test::splitLines;
 
 constexpr std::size_t kPixels = 640 * 480;
 const char* const kAllParams = "Fo,Fm,Fv/Fm,F,Fm',Y(II),NPQ,qN,qP,qL,Y(NO),Y(NPQ),Abs,PS,ETR,Inh";
@@ -61,13 +63,6 @@ RunResult maps(std::vector<std::string> args) {
   return zdl(args);
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> out;
   std::istringstream in(line);
@@ -77,7 +72,7 @@ std::vector<std::string> fields(const std::string& line) {
 
 // analyze's CSV as maps from column name to number, one per row.
 std::vector<std::map<std::string, double>> analyzeRows(const std::string& csv) {
-  const std::vector<std::string> all = lines(csv);
+  const std::vector<std::string> all = splitLines(csv);
   std::vector<std::map<std::string, double>> rows;
   if (all.empty()) return rows;
   const std::vector<std::string> names = fields(all[0]);
@@ -138,15 +133,6 @@ std::vector<std::vector<std::uint16_t>> readFrames(const std::string& path) {
   return out;
 }
 
-// A reader the test needs: missing, it skips, or fails under CI.
-bool haveReader(const std::string& check, const std::string& what) {
-  if (std::system(("{ " + check + "; } >/dev/null 2>&1").c_str()) == 0) return true;
-  const char* ci = std::getenv("CI");
-  if (ci && std::string(ci) == "true") ADD_FAILURE() << what << " is missing (make test installs it)";
-  else std::cerr << what << " is missing; run make test to install it\n";
-  return false;
-}
-
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
@@ -178,7 +164,7 @@ TEST(MapsProcessTest, UniformMeasurementEqualsAnalyze) {
     const RunResult mapped = maps(m);
     ASSERT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_EQ(mapped.err, "");
-    EXPECT_EQ(lines(mapped.out).size(), 16u);
+    EXPECT_EQ(splitLines(mapped.out).size(), 16u);
     for (std::size_t p = 0; p < 16; ++p) {
       const TiffPages t = readFloatTiff(tmp.file("out/u_") + kFileNames[p] + ".tif");
       ASSERT_EQ(t.bitsPerSample, 32) << kFileNames[p];
@@ -208,7 +194,7 @@ TEST(MapsProcessTest, NanOutsideThePlantAndTifffileReadsTheStacks) {
   ASSERT_EQ(frames.size(), 8u);
   const RunResult r = maps({file, "--records", "2", "--param", "Fm,Y(II),NPQ", "--jobs", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(lines(r.out), (std::vector<std::string>{tmp.file("leaf_Fm.tif"), tmp.file("leaf_YII.tif"),
+  EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{tmp.file("leaf_Fm.tif"), tmp.file("leaf_YII.tif"),
                                                      tmp.file("leaf_NPQ.tif")}));
   const TiffPages fm = readFloatTiff(tmp.file("leaf_Fm.tif"));
   const TiffPages y = readFloatTiff(tmp.file("leaf_YII.tif"));
