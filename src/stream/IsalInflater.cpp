@@ -3,7 +3,7 @@
 // judged by zlib's rules before ISA-L sees it.
 #include <memory>
 
-#include "stream/DeflateChecker.h"
+#include "stream/CheckedInput.h"
 #include "stream/Inflater.h"
 
 #ifdef ZDL_HAVE_ISAL
@@ -39,35 +39,46 @@ class IsalInflater : public Inflater {
     }
     // ISA-L decodes some blocks that zlib refuses (incomplete codes, for one),
     // and it runs on across block boundaries with no way to stop there, so
-    // the blocks are judged here first: every byte goes through the checker
-    // before ISA-L may take it, and any fault of the checker is a fault of
-    // this engine (the stream then lets zlib judge the file). Finding block
-    // headers takes decoding every symbol; a pass that only decodes costs
-    // about a third more instructions than ISA-L alone, where handing each
-    // dynamic block to zlib would cost a whole second inflate.
-    if (checker_.verdict() == DeflateChecker::Verdict::Open && checked_ - taken_ < inLeft) {
-      const std::size_t ahead = static_cast<std::size_t>(checked_ - taken_);
-      checker_.feed(in + ahead, inLeft - ahead);
-      checked_ = taken_ + inLeft;
+    // the blocks are judged first: the input goes through the checker before
+    // ISA-L may take it, and any fault of the checker is a fault of this
+    // engine (the stream then lets zlib judge the file). Finding block headers
+    // takes decoding every symbol, which costs about as much as ISA-L itself;
+    // the checker therefore judges the next chunks on its own thread while
+    // ISA-L inflates the ones judged. Handing each dynamic block to zlib
+    // instead would cost a whole second inflate.
+    bool took = false;
+    if (inLeft > 0 && input_.hasRoom()) {
+      input_.add(in, inLeft);
+      in += inLeft;
+      inLeft = 0;
+      took = true;
     }
-    if (checker_.verdict() == DeflateChecker::Verdict::Fault) return fault(Z_DATA_ERROR);
+    // After taking input, come back for more rather than wait for the
+    // checker: the more it holds, the further ahead it judges.
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    switch (input_.front(data, size, !took)) {
+      case CheckedInput::Front::Pending: return Step::Progress;
+      case CheckedInput::Front::Refused: return fault(Z_DATA_ERROR);
+      case CheckedInput::Front::Empty:
+      case CheckedInput::Front::Ready: break;
+    }
     constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() / 2;
-    const auto inAvail = static_cast<std::uint32_t>(std::min(inLeft, kMax));
+    const auto inAvail = static_cast<std::uint32_t>(std::min(size, kMax));
     const auto outAvail = static_cast<std::uint32_t>(std::min(cap, kMax));
-    s_->next_in = const_cast<std::uint8_t*>(in);
+    // Called even without input: ISA-L may still hold output.
+    s_->next_in = const_cast<std::uint8_t*>(data);
     s_->avail_in = inAvail;
     s_->next_out = out;
     s_->avail_out = outAvail;
     const int rc = isal_inflate(s_.get());
     const std::uint32_t taken = inAvail - s_->avail_in;
-    in += taken;
-    inLeft -= taken;
-    taken_ += taken;
+    if (taken > 0) input_.take(taken);
     produced = outAvail - s_->avail_out;
     if (rc != ISAL_DECOMP_OK) return fault(Z_DATA_ERROR);
     if (s_->block_state == ISAL_BLOCK_FINISH) return Step::End;
-    if (produced > 0 || taken > 0) return Step::Progress;
-    if (s_->avail_in == 0) return Step::NeedInput;
+    if (produced > 0 || taken > 0 || took) return Step::Progress;
+    if (size == 0) return Step::NeedInput;
     // A stall with input left: never spin on it.
     return fault(Z_DATA_ERROR);
   }
@@ -90,11 +101,8 @@ class IsalInflater : public Inflater {
   }
 
   std::unique_ptr<inflate_state> s_;
-  DeflateChecker checker_;
-  // Bytes of deflate data (after the header) that ISA-L took and that the
-  // checker took; the checker is never behind.
-  std::uint64_t taken_ = 0;
-  std::uint64_t checked_ = 0;
+  // The deflate data after the header, judged before ISA-L takes it.
+  CheckedInput input_;
   std::uint8_t header_[2] = {};
   int headerHave_ = 0;
   int error_ = Z_OK;
