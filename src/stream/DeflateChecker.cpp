@@ -75,6 +75,13 @@ constexpr std::size_t kDistTableSize = (1u << kDistRoot) + 32 * (1u << (kMaxBits
 // that holds a unit's first bit always holds all of them.
 constexpr unsigned kMaxUnitBits = 15 + 5 + 15 + 13;
 static_assert(kMaxUnitBits <= 64 - 7);
+// The most bits a unit that the fast loop takes in one step can have: a
+// literal's code, or a match whose length code, length extra bits and
+// distance code fit in the root index, with the distance's extra bits. Two
+// such units always fit in one 64-bit load from the byte that holds the
+// first one's first bit.
+constexpr unsigned kMaxFastStep = kLitRoot + 13;
+static_assert(2 * kMaxFastStep <= 64 - 7);
 // Bits from a unit's start on that make a 64-bit load from its byte safe.
 constexpr unsigned kSureBits = 8 * 9;
 // Once this much output exists, no distance can reach back before its start.
@@ -258,14 +265,17 @@ Unit fastUnits(Cursor& c, const Tables& t) {
   const std::uint64_t last = c.limit - kSureBits;
   std::uint64_t pos = c.pos;
   while (pos <= last) {
-    const std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
+    // Two units a load when both take the fast step: the second one's lookup
+    // does not wait for a load from its own position.
+    std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
     std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
+    if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
     if (!(e & kSlow)) {
-      pos += stepOf(e);
-      continue;
-    }
-    if (e & kLink) {
-      e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
+      const unsigned step = stepOf(e);
+      w >>= step;
+      pos += step;
+      e = t.lit[w & ((1u << kLitRoot) - 1)];
+      if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
       if (!(e & kSlow)) {
         pos += stepOf(e);
         continue;
@@ -275,6 +285,9 @@ Unit fastUnits(Cursor& c, const Tables& t) {
       c.pos = pos + totalOf(e);
       return e & kEnd ? Unit::End : Unit::Bad;
     }
+    // A match that needs its own distance lookup, from a load at its start.
+    if (pos > last) break;
+    w = load64(c.b + (pos >> 3)) >> (pos & 7);
     const std::uint64_t wd = w >> totalOf(e);
     std::uint32_t d = t.dist[wd & ((1u << kDistRoot) - 1)];
     if (!(d & kDistance)) {
