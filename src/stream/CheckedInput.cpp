@@ -29,8 +29,19 @@ bool CheckedInput::hasRoom() const {
   return count_ < ring_.size();
 }
 
+// A chunk the checker cannot judge (no memory for the bytes of a cut unit) is
+// refused too: the stream then lets zlib judge the data, which needs no
+// checker. Nothing may escape the checker thread.
 void CheckedInput::judge(Chunk& chunk) {
-  chunk.refused = checker_.feed(chunk.bytes.data(), chunk.bytes.size()) == DeflateChecker::Verdict::Fault;
+  if (!refused_) {
+    try {
+      refused_ =
+          checker_.feed(chunk.bytes.data(), chunk.bytes.size()) == DeflateChecker::Verdict::Fault;
+    } catch (...) {
+      refused_ = true;
+    }
+  }
+  chunk.refused = refused_;
 }
 
 void CheckedInput::add(const std::uint8_t* data, std::size_t n) {

@@ -66,7 +66,9 @@ class CheckedInput {
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   std::size_t judgedCount_ = 0;
-  bool refused_ = false;  // a chunk was refused; every later one is refused too
+  // A chunk was refused; every later one is refused too. Only the thread
+  // that judges touches it.
+  bool refused_ = false;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
