@@ -11,7 +11,9 @@ same run, rounds interleaved, medians of the per-round ratios:
 4. --compress deflate against uncompressed: size ratio and MB/s of pixel data.
 
 zdl convert flushes every output to the disk before renaming it (fsync);
-zdl2tiff and the floor do not, so their figures leave the disk flush out."""
+zdl2tiff and the floor do not, so their figures leave the disk flush out.
+Every run starts with the outputs of the run before removed and the disk
+flushed (untimed), so that no run pays for the writes of another."""
 import argparse
 import os
 import shutil
@@ -60,6 +62,7 @@ def rounds_of(jobs, rounds, before=None):
         for name, cmd in order:
             if before:
                 before(name)
+            os.sync()
             sec, peak = run(cmd)
             times[name].append(sec)
             rss[name] = max(rss[name], peak)
@@ -105,12 +108,23 @@ def main():
               f"of TIFF each), {args.rounds} rounds interleaved, load average "
               f"{os.getloadavg()[0]:.1f}")
 
-        # 1. One file, plain, against the floor.
         out1 = os.path.join(tmp, "out1")
+        out2 = os.path.join(tmp, "out2")
+        floor_out = os.path.join(tmp, "floor.tif")
+
+        def clean_outputs(_):
+            """Removes what the runs of 1. and 2. write (zdl2tiff writes beside its inputs)."""
+            for path in (out1, out2, floor_out):
+                clean(path)
+            for f in os.listdir(folder):
+                if f.endswith(".tif"):
+                    os.remove(os.path.join(folder, f))
+
+        # 1. One file, plain, against the floor.
         jobs = [("convert", [zdl, "convert", "-q", "--format", "plain", "-o", out1, single]),
-                ("floor", [tools["floor"], single, os.path.join(tmp, "floor.tif"), str(tiff_bytes)]),
+                ("floor", [tools["floor"], single, floor_out, str(tiff_bytes)]),
                 ("zdl2tiff", [tools["zdl2tiff"], single])]
-        t, rss = rounds_of(jobs, args.rounds, before=lambda n: clean(out1))
+        t, rss = rounds_of(jobs, args.rounds, before=clean_outputs)
         print("\n1. one .xzdl file, --format plain")
         for name, cmd in jobs:
             print(f"   {name:9} median {statistics.median(t[name]):6.3f} s  min {min(t[name]):6.3f} s"
@@ -119,20 +133,17 @@ def main():
               f"convert/zdl2tiff {ratio(t, 'convert', 'zdl2tiff'):.2f}")
 
         # 2. The folder with --jobs 2 against zdl2tiff.
-        out2 = os.path.join(tmp, "out2")
         jobs = [("imagej", [zdl, "convert", "-q", "--jobs", "2", "-o", out2, folder]),
                 ("plain", [zdl, "convert", "-q", "--jobs", "2", "--format", "plain", "-o", out2, folder]),
                 ("zdl2tiff", [tools["zdl2tiff"], folder])]
-        t, rss = rounds_of(jobs, args.rounds, before=lambda n: clean(out2))
+        t, rss = rounds_of(jobs, args.rounds, before=clean_outputs)
         print("\n2. folder of 8 files (4 .zdl, 4 .xzdl), --jobs 2")
         for name, cmd in jobs:
             print(f"   {name:9} median {statistics.median(t[name]):6.3f} s  min {min(t[name]):6.3f} s"
                   f"  CPU {cpu_of(cmd):6.3f} s  peak RSS {rss[name] / 2**20:6.1f} MiB")
         print(f"   imagej/zdl2tiff {ratio(t, 'imagej', 'zdl2tiff'):.2f}  plain/zdl2tiff "
               f"{ratio(t, 'plain', 'zdl2tiff'):.2f} (goal <= 0.6)")
-        for f in os.listdir(folder):
-            if f.endswith(".tif"):
-                os.remove(os.path.join(folder, f))
+        clean_outputs(None)
 
         # 3. Peak memory on a long file.
         big = os.path.join(tmp, "big.xzdl")

@@ -78,10 +78,13 @@ static_assert(kMaxUnitBits <= 64 - 7);
 // The most bits a unit that the fast loop takes in one step can have: a
 // literal's code, or a match whose length code, length extra bits and
 // distance code fit in the root index, with the distance's extra bits. Two
-// such units always fit in one 64-bit load from the byte that holds the
-// first one's first bit.
+// such units always fit in the fast loop's bit buffer, which holds at least
+// 56 - 7 bits when it starts at a unit and 56 after a refill.
 constexpr unsigned kMaxFastStep = kLitRoot + 13;
-static_assert(2 * kMaxFastStep <= 64 - 7);
+static_assert(2 * kMaxFastStep <= 56 - 7);
+// Bits from a unit's start on that keep every load of the fast loop's bit
+// buffer within the data: it loads 8 bytes from up to 8 bytes further on.
+constexpr unsigned kFastSureBits = 8 * 17;
 // Bits from a unit's start on that make a 64-bit load from its byte safe.
 constexpr unsigned kSureBits = 8 * 9;
 // Once this much output exists, no distance can reach back before its start.
@@ -261,33 +264,48 @@ inline Unit decodeUnit(Cursor& c, const Tables& t) {
 // as long as whole units are surely in; returns Next when the rest is left to
 // the checked steps. This is where nearly all the time goes.
 Unit fastUnits(Cursor& c, const Tables& t) {
-  if (c.limit < kSureBits) return Unit::Next;
-  const std::uint64_t last = c.limit - kSureBits;
+  if (c.limit < kFastSureBits) return Unit::Next;
+  const std::uint64_t last = c.limit - kFastSureBits;
   std::uint64_t pos = c.pos;
   while (pos <= last) {
-    // Two units a load when both take the fast step: the second one's lookup
-    // does not wait for a load from its own position.
-    std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
-    std::uint32_t e = t.lit[w & ((1u << kLitRoot) - 1)];
-    if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
-    if (!(e & kSlow)) {
-      const unsigned step = stepOf(e);
-      w >>= step;
+    // A bit buffer from pos on: its first `bits` bits are data, and pos +
+    // bits lies on the byte boundary where `in` points, so that a refill
+    // puts whole bytes after them; bits past `bits` are data or zero.
+    const std::uint8_t* in = c.b + (pos >> 3);
+    std::uint64_t buf = load64(in) >> (pos & 7);
+    unsigned bits = 56 - static_cast<unsigned>(pos & 7);
+    in += 7;
+    std::uint32_t e;
+    for (;;) {
+      e = t.lit[buf & ((1u << kLitRoot) - 1)];
+      if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((buf >> kLitRoot) & t.litSubMask)];
+      if (e & kSlow) break;
+      unsigned step = stepOf(e);
+      buf >>= step;
+      bits -= step;
       pos += step;
-      e = t.lit[w & ((1u << kLitRoot) - 1)];
-      if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((w >> kLitRoot) & t.litSubMask)];
-      if (!(e & kSlow)) {
-        pos += stepOf(e);
-        continue;
-      }
+      e = t.lit[buf & ((1u << kLitRoot) - 1)];
+      if (e & kLink) e = t.lit[subtableAt(e, kLitRoot) + ((buf >> kLitRoot) & t.litSubMask)];
+      if (e & kSlow) break;
+      step = stepOf(e);
+      buf >>= step;
+      bits -= step;
+      pos += step;
+      if (pos > last) break;
+      // Refill to 56 bits or more; the load's address does not wait for the
+      // lookups above.
+      buf |= load64(in) << bits;
+      in += 7 - (bits >> 3);
+      bits |= 56;
     }
+    if (!(e & kSlow)) break;  // past last: the rest is the checked steps'
     if (!(e & kLength)) {
       c.pos = pos + totalOf(e);
       return e & kEnd ? Unit::End : Unit::Bad;
     }
     // A match that needs its own distance lookup, from a load at its start.
     if (pos > last) break;
-    w = load64(c.b + (pos >> 3)) >> (pos & 7);
+    const std::uint64_t w = load64(c.b + (pos >> 3)) >> (pos & 7);
     const std::uint64_t wd = w >> totalOf(e);
     std::uint32_t d = t.dist[wd & ((1u << kDistRoot) - 1)];
     if (!(d & kDistance)) {
