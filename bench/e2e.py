@@ -3,7 +3,8 @@
 the floor (fastest inflate of the same file plus a plain write of the same
 number of output bytes), on 100-record .zdl and .xzdl files made by zdlgen.
 The three programs run interleaved, round after round, in one run; the script
-prints medians, the medians of the per-round ratios and peak RSS (wait4)."""
+prints medians, the medians of the per-round ratios and peak RSS (wait4).
+The disk is flushed (untimed) before each run."""
 import argparse
 import filecmp
 import os
@@ -70,6 +71,8 @@ def main():
                                    str(tiff_bytes)])]
                 jobs = jobs[r % 3:] + jobs[:r % 3]
                 for name, cmd in jobs:
+                    # No run pays for the disk writes of the one before.
+                    os.sync()
                     sec, peak = run(cmd)
                     times[(v, name)].append(sec)
                     rss[(v, name)] = max(rss[(v, name)], peak)
