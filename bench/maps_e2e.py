@@ -7,7 +7,8 @@ memory, then one plain write of the same number of float bytes as the maps
 hold). The pixels per second of each parameter come from bench_maps.
 
 zdl maps flushes every output to the disk before renaming it (fsync); the
-floor does not, so its figure leaves the disk flush out."""
+floor does not, so its figure leaves the disk flush out. The disk is flushed
+(untimed) before each run."""
 import argparse
 import os
 import shutil
@@ -62,6 +63,7 @@ def main():
             if r % 2:
                 order.reverse()
             for name, fn in order:
+                os.sync()  # no run pays for the disk writes of the one before
                 times[name].append(fn())
         ratio = statistics.median([m / f for m, f in zip(times["maps"], times["floor"])])
         print(f"{args.records} records, default parameters, float TIFFs, --jobs 2 "

@@ -37,6 +37,9 @@ File::File(const std::string& path, Mode mode) {
                         " kann nicht geöffnet werden. Keine reguläre Datei");
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // Files are read front to back: a larger read-ahead keeps the reading
+    // from waiting on the disk where the pages are not cached. Only a hint.
+    ::posix_fadvise(static_cast<int>(fd_), 0, 0, POSIX_FADV_SEQUENTIAL);
   } else {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
