@@ -8,7 +8,7 @@
 namespace zdl {
 
 MeasurementReader::MeasurementReader(const std::string& path)
-    : file_(path, File::Mode::Read), inputSize_(file_.size()), inflated_(file_) {
+    : file_(path, File::Mode::Read), inflated_(file_) {
   const bool sixteenBit = isSixteenBitFile(path);
   version_ = ReadPreamble(inflated_);
   headerBits_ = sixteenBit ? 16 : 8;

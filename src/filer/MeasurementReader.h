@@ -62,13 +62,8 @@ class MeasurementReader {
   // before the first record.
   const TVideoFldat* record() const { return record_.get(); }
 
-  // Compressed bytes read from the file so far, and the file's size.
-  std::int64_t inputPosition() const { return file_.position(); }
-  std::int64_t inputSize() const { return inputSize_; }
-
  private:
   FileStream file_;
-  std::int64_t inputSize_ = 0;
   InflateStream inflated_;
   std::int32_t version_ = 0;
   int headerBits_ = 8;

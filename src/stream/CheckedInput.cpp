@@ -1,4 +1,4 @@
-// Deflate data judged chunk by chunk, ahead of the inflater that takes it.
+// Deflate data read and judged chunk by chunk, ahead of the inflater that takes it.
 #include "stream/CheckedInput.h"
 
 #include <system_error>
@@ -7,13 +7,15 @@ namespace zdl {
 
 namespace {
 
+// The size of one read from the source.
+constexpr std::size_t kChunkBytes = 1 << 16;
 // Chunks held at most: enough for the checker to keep ahead of the inflater
 // without holding more than a few hundred KiB of compressed data.
 constexpr std::size_t kChunks = 8;
 
 }  // namespace
 
-CheckedInput::CheckedInput() : ring_(kChunks) {}
+CheckedInput::CheckedInput(Stream& source) : source_(source), ring_(kChunks) {}
 
 CheckedInput::~CheckedInput() {
   {
@@ -24,15 +26,27 @@ CheckedInput::~CheckedInput() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool CheckedInput::hasRoom() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return count_ < ring_.size();
-}
-
-// A chunk the checker cannot judge (no memory for the bytes of a cut unit) is
-// refused too: the stream then lets zlib judge the data, which needs no
-// checker. Nothing may escape the checker thread.
-void CheckedInput::judge(Chunk& chunk) {
+// Reads the next chunk into the slot and judges it. A chunk the checker
+// cannot judge (no memory for the bytes of a cut unit) is refused: the
+// stream then lets zlib judge the data, which needs no checker. Nothing may
+// escape the checker thread.
+void CheckedInput::fill(Chunk& chunk) {
+  chunk.taken = 0;
+  chunk.refused = false;
+  chunk.end = false;
+  chunk.failure = nullptr;
+  try {
+    chunk.bytes.resize(kChunkBytes);
+    chunk.bytes.resize(source_.read(chunk.bytes.data(), kChunkBytes));
+  } catch (...) {
+    chunk.bytes.clear();
+    chunk.failure = std::current_exception();
+    return;
+  }
+  if (chunk.bytes.empty()) {
+    chunk.end = true;
+    return;
+  }
   if (!refused_) {
     try {
       refused_ =
@@ -44,50 +58,28 @@ void CheckedInput::judge(Chunk& chunk) {
   chunk.refused = refused_;
 }
 
-void CheckedInput::add(const std::uint8_t* data, std::size_t n) {
-  // Only this thread changes count_ and the free slots, so the slot after the
-  // held chunks is this thread's to fill without the lock.
-  std::size_t held;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    held = count_;
-  }
-  Chunk& chunk = ring_[(head_ + held) % ring_.size()];
-  chunk.bytes.assign(data, data + n);
-  chunk.taken = 0;
-  chunk.refused = false;
-  // The first chunk is judged here, so that small data needs no thread; so
-  // is every chunk when no thread can be had.
-  if (!threaded_ && added_++ > 0 && !inlineOnly_) {
-    try {
-      thread_ = std::thread([this] { checkerLoop(); });
-      threaded_ = true;
-    } catch (const std::system_error&) {
-      inlineOnly_ = true;
+CheckedInput::Front CheckedInput::front(const std::uint8_t*& data, std::size_t& size) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (count_ == 0 && !threaded_ && !lastFilled_) {
+    // No thread yet: this one reads and judges the chunk, and starts the
+    // thread for the rest when it came whole.
+    Chunk& chunk = ring_[head_];
+    fill(chunk);
+    ++count_;
+    lastFilled_ = chunk.end || chunk.failure;
+    if (!lastFilled_ && chunk.bytes.size() == kChunkBytes) {
+      try {
+        thread_ = std::thread([this] { checkerLoop(); });
+        threaded_ = true;
+      } catch (const std::system_error&) {
+        // No thread to be had: the chunks are read here, one at a time.
+      }
     }
   }
-  if (!threaded_) {
-    judge(chunk);
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++count_;
-    ++judgedCount_;
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++count_;
-  }
-  changed_.notify_all();
-}
-
-CheckedInput::Front CheckedInput::front(const std::uint8_t*& data, std::size_t& size, bool wait) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (count_ == 0) return Front::Empty;
-  if (judgedCount_ == 0) {
-    if (!wait) return Front::Pending;
-    changed_.wait(lock, [&] { return judgedCount_ > 0; });
-  }
+  changed_.wait(lock, [&] { return count_ > 0; });
   const Chunk& chunk = ring_[head_];
+  if (chunk.failure) std::rethrow_exception(chunk.failure);
+  if (chunk.end) return Front::End;
   if (chunk.refused) return Front::Refused;
   data = chunk.bytes.data() + chunk.taken;
   size = chunk.bytes.size() - chunk.taken;
@@ -95,27 +87,32 @@ CheckedInput::Front CheckedInput::front(const std::uint8_t*& data, std::size_t& 
 }
 
 void CheckedInput::take(std::size_t n) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Chunk& chunk = ring_[head_];
-  chunk.taken += n;
-  if (chunk.taken < chunk.bytes.size()) return;
-  head_ = (head_ + 1) % ring_.size();
-  --count_;
-  --judgedCount_;
+  if (n == 0) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Chunk& chunk = ring_[head_];
+    chunk.taken += n;
+    if (chunk.taken < chunk.bytes.size()) return;
+    head_ = (head_ + 1) % ring_.size();
+    --count_;
+  }
+  changed_.notify_all();
 }
 
-// Judges the held chunks in order as they come. The chunk being judged lies
-// past the judged ones, where the caller's thread neither reads nor writes.
+// Fills the free slots in order until the source ends or fails. The slot
+// being filled lies past the filled ones, where the caller neither reads nor
+// writes.
 void CheckedInput::checkerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [&] { return stop_ || judgedCount_ < count_; });
+  while (!lastFilled_) {
+    changed_.wait(lock, [&] { return stop_ || count_ < ring_.size(); });
     if (stop_) return;
-    Chunk& chunk = ring_[(head_ + judgedCount_) % ring_.size()];
+    Chunk& chunk = ring_[(head_ + count_) % ring_.size()];
     lock.unlock();
-    judge(chunk);
+    fill(chunk);
     lock.lock();
-    ++judgedCount_;
+    ++count_;
+    lastFilled_ = chunk.end || chunk.failure;
     changed_.notify_all();
   }
 }

@@ -1,49 +1,52 @@
-// Compressed input that a DeflateChecker judges, on a thread of its own, before
-// the fast inflater may take it.
+// Compressed input read and judged by a DeflateChecker, on a thread of its
+// own, before the fast inflater may take it.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "stream/DeflateChecker.h"
+#include "stream/Stream.h"
 
 namespace zdl {
 
-// Holds a few chunks of deflate data in order. Each chunk is judged by one
-// DeflateChecker before front() hands it out, so the inflater behind never
-// takes a byte that the checker has not passed. The first chunk is judged at
-// once on the caller's thread; from the second on a checker thread judges
-// while the caller inflates what is already judged, since judging costs about
-// as much as inflating. Small data (one chunk) thus never starts a thread.
+// Reads the deflate data from the source's current position in chunks and
+// judges each by one DeflateChecker before front() hands it out, so the
+// inflater behind never takes a byte that the checker has not passed. The
+// first chunk is read and judged on the caller's thread; once a chunk came
+// whole, a thread of its own reads and judges the next few chunks while the
+// caller inflates the ones judged (judging costs about as much as inflating,
+// and the reads leave the inflating thread too). Data of one chunk thus
+// starts no thread.
+//
+// The source is read only by this object until it is destroyed (the thread
+// is stopped and joined then), and must outlive it.
 //
 // Typical use, by one caller thread:
-//   if (input.hasRoom()) input.add(bytes, n);
-//   switch (input.front(data, n, wait)) { ... inflate from data ...; input.take(k); }
+//   const std::uint8_t* data; std::size_t n;
+//   while (input.front(data, n) == CheckedInput::Front::Ready) { ...; input.take(k); }
 class CheckedInput {
  public:
   enum class Front {
     Ready,    // data/size give judged bytes of the front chunk
-    Pending,  // the front chunk is not judged yet (only without waiting)
-    Empty,    // no bytes are held
+    End,      // the source has no more bytes
     Refused,  // the checker refused bytes of the front chunk
   };
 
-  CheckedInput();
+  explicit CheckedInput(Stream& source);
   ~CheckedInput();
   CheckedInput(const CheckedInput&) = delete;
   CheckedInput& operator=(const CheckedInput&) = delete;
 
-  // Whether add() may be called: fewer than the most chunks are held.
-  bool hasRoom() const;
-  // Takes a copy of the next n bytes of the deflate data (n > 0) as a chunk.
-  void add(const std::uint8_t* data, std::size_t n);
-  // The bytes of the front chunk not taken yet. With wait, waits until the
-  // checker has judged that chunk; without, says Pending instead.
-  Front front(const std::uint8_t*& data, std::size_t& size, bool wait);
+  // The bytes of the front chunk not taken yet, waiting for the checker when
+  // it has not judged that chunk. A failure of the source's read is raised
+  // here, where its chunk would have come, and again at every later call.
+  Front front(const std::uint8_t*& data, std::size_t& size);
   // The first n bytes that front() gave were taken; a chunk taken whole is
   // given up.
   void take(std::size_t n);
@@ -52,30 +55,32 @@ class CheckedInput {
   struct Chunk {
     std::vector<std::uint8_t> bytes;
     std::size_t taken = 0;
-    bool judged = false;
     bool refused = false;
+    bool end = false;             // the source had no more: the last chunk
+    std::exception_ptr failure;  // the source's read failed: the last chunk
   };
 
-  void judge(Chunk& chunk);
+  void fill(Chunk& chunk);
   void checkerLoop();
 
+  Stream& source_;
   DeflateChecker checker_;
-  // A ring of chunks: head_ is the front, count_ chunks from it are held, and
-  // the first judgedCount_ of those are judged.
+  // A chunk was refused or could not be judged; every later one is refused
+  // too. Only the thread that fills chunks touches it.
+  bool refused_ = false;
+
+  // A ring of chunks: head_ is the front, count_ chunks from it are filled.
+  // The filling side writes only the slot after them, the caller only reads
+  // the filled ones.
   std::vector<Chunk> ring_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;
-  std::size_t judgedCount_ = 0;
-  // A chunk was refused; every later one is refused too. Only the thread
-  // that judges touches it.
-  bool refused_ = false;
+  bool lastFilled_ = false;  // the end or a failure is in the ring
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable changed_;
   bool stop_ = false;
-  std::size_t added_ = 0;  // chunks added so far
   bool threaded_ = false;
-  bool inlineOnly_ = false;  // no thread could be started
   std::thread thread_;
 };
 

@@ -27,7 +27,7 @@ InflateStream::InflateStream(Stream& source, InflateBackend backend)
     : source_(source),
       sourceStart_(source.position()),
       backend_(inflateBackendAvailable(backend) ? backend : InflateBackend::Zlib),
-      engine_(makeInflater(backend_)),
+      engine_(makeInflater(backend_, source)),
       holdBack_(backend_ == InflateBackend::Zlib ? 0 : kIsalHoldBack),
       in_(kInputChunk),
       out_(kOutputBuffer) {}
@@ -41,7 +41,7 @@ InflateStream::~InflateStream() = default;
 std::size_t InflateStream::inflateInto(std::uint8_t* dst, std::size_t capacity) {
   std::size_t produced = 0;
   while (produced == 0 && state_ == State::Running) {
-    if (inLeft_ == 0 && !sourceDone_) {
+    if (inLeft_ == 0 && !sourceDone_ && !engine_->readsSource()) {
       const std::size_t got = source_.read(in_.data(), in_.size());
       if (got == 0) sourceDone_ = true;
       inNext_ = in_.data();
@@ -56,8 +56,9 @@ std::size_t InflateStream::inflateInto(std::uint8_t* dst, std::size_t capacity) 
         state_ = State::Ended;
         break;
       case Inflater::Step::NeedInput:
-        // Wait for the next chunk, or stop short when the source has none left.
-        if (!sourceDone_) break;
+        // Wait for the next chunk, or stop short when the source has none
+        // left (an engine that reads the source itself says so this way).
+        if (!sourceDone_ && !engine_->readsSource()) break;
         if (backend_ != InflateBackend::Zlib) {
           handOverToZlib();
           return 0;
@@ -81,7 +82,9 @@ std::size_t InflateStream::inflateInto(std::uint8_t* dst, std::size_t capacity) 
 // earlier reads delivered; the current read begins again.
 void InflateStream::handOverToZlib() {
   backend_ = InflateBackend::Zlib;
-  engine_ = makeInflater(InflateBackend::Zlib);
+  // The old engine goes first (it may read the source on a thread of its
+  // own until then), and zlib reads the source from here on.
+  engine_ = makeInflater(InflateBackend::Zlib, source_);
   holdBack_ = 0;
   restart_ = true;
   source_.seek(sourceStart_);

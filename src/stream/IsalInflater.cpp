@@ -20,47 +20,41 @@ namespace {
 
 class IsalInflater : public Inflater {
  public:
-  IsalInflater() : s_(std::make_unique<inflate_state>()) {
+  explicit IsalInflater(Stream& source)
+      : source_(source), input_(source), s_(std::make_unique<inflate_state>()) {
     isal_inflate_init(s_.get());
     // Raw deflate data followed by the Adler-32 trailer, which ISA-L checks.
     s_->crc_flag = ISAL_ZLIB_NO_HDR_VER;
   }
 
-  Step inflate(const std::uint8_t*& in, std::size_t& inLeft, std::uint8_t* out, std::size_t cap,
+  bool readsSource() const override { return true; }
+
+  Step inflate(const std::uint8_t*&, std::size_t&, std::uint8_t* out, std::size_t cap,
                std::size_t& produced) override {
     produced = 0;
     if (headerHave_ < 2) {
-      while (headerHave_ < 2 && inLeft > 0) {
-        header_[headerHave_++] = *in++;
-        --inLeft;
+      while (headerHave_ < 2) {
+        const std::size_t got =
+            source_.read(header_ + headerHave_, static_cast<std::size_t>(2 - headerHave_));
+        if (got == 0) return Step::NeedInput;
+        headerHave_ += static_cast<int>(got);
       }
-      if (headerHave_ < 2) return Step::NeedInput;
       if (!plainHeader()) return fault(Z_DATA_ERROR);
     }
     // ISA-L decodes some blocks that zlib refuses (incomplete codes, for one),
     // and it runs on across block boundaries with no way to stop there, so
-    // the blocks are judged first: the input goes through the checker before
-    // ISA-L may take it, and any fault of the checker is a fault of this
-    // engine (the stream then lets zlib judge the file). Finding block headers
-    // takes decoding every symbol, which costs about as much as ISA-L itself;
-    // the checker therefore judges the next chunks on its own thread while
-    // ISA-L inflates the ones judged. Handing each dynamic block to zlib
-    // instead would cost a whole second inflate.
-    bool took = false;
-    if (inLeft > 0 && input_.hasRoom()) {
-      input_.add(in, inLeft);
-      in += inLeft;
-      inLeft = 0;
-      took = true;
-    }
-    // After taking input, come back for more rather than wait for the
-    // checker: the more it holds, the further ahead it judges.
+    // the blocks are judged first: the deflate data goes through the checker
+    // before ISA-L may take it, and any fault of the checker is a fault of
+    // this engine (the stream then lets zlib judge the file). Finding block
+    // headers takes decoding every symbol, which costs about as much as
+    // ISA-L itself; the checker therefore reads and judges the next chunks on
+    // its own thread while ISA-L inflates the ones judged. Handing each
+    // dynamic block to zlib instead would cost a whole second inflate.
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    switch (input_.front(data, size, !took)) {
-      case CheckedInput::Front::Pending: return Step::Progress;
+    switch (input_.front(data, size)) {
       case CheckedInput::Front::Refused: return fault(Z_DATA_ERROR);
-      case CheckedInput::Front::Empty:
+      case CheckedInput::Front::End:
       case CheckedInput::Front::Ready: break;
     }
     constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max() / 2;
@@ -73,11 +67,11 @@ class IsalInflater : public Inflater {
     s_->avail_out = outAvail;
     const int rc = isal_inflate(s_.get());
     const std::uint32_t taken = inAvail - s_->avail_in;
-    if (taken > 0) input_.take(taken);
+    input_.take(taken);
     produced = outAvail - s_->avail_out;
     if (rc != ISAL_DECOMP_OK) return fault(Z_DATA_ERROR);
     if (s_->block_state == ISAL_BLOCK_FINISH) return Step::End;
-    if (produced > 0 || taken > 0 || took) return Step::Progress;
+    if (produced > 0 || taken > 0) return Step::Progress;
     if (size == 0) return Step::NeedInput;
     // A stall with input left: never spin on it.
     return fault(Z_DATA_ERROR);
@@ -100,9 +94,10 @@ class IsalInflater : public Inflater {
     return Step::Fault;
   }
 
-  std::unique_ptr<inflate_state> s_;
+  Stream& source_;
   // The deflate data after the header, judged before ISA-L takes it.
   CheckedInput input_;
+  std::unique_ptr<inflate_state> s_;
   std::uint8_t header_[2] = {};
   int headerHave_ = 0;
   int error_ = Z_OK;
@@ -112,7 +107,9 @@ class IsalInflater : public Inflater {
 
 bool isalInflaterBuilt() { return true; }
 
-std::unique_ptr<Inflater> makeIsalInflater() { return std::make_unique<IsalInflater>(); }
+std::unique_ptr<Inflater> makeIsalInflater(Stream& source) {
+  return std::make_unique<IsalInflater>(source);
+}
 
 }  // namespace zdl
 
@@ -122,7 +119,7 @@ namespace zdl {
 
 bool isalInflaterBuilt() { return false; }
 
-std::unique_ptr<Inflater> makeIsalInflater() { return nullptr; }
+std::unique_ptr<Inflater> makeIsalInflater(Stream&) { return nullptr; }
 
 }  // namespace zdl
 

@@ -11,7 +11,7 @@ namespace zdl {
 
 // IsalInflater.cpp: whether this build carries ISA-L, and its engine (null without).
 bool isalInflaterBuilt();
-std::unique_ptr<Inflater> makeIsalInflater();
+std::unique_ptr<Inflater> makeIsalInflater(Stream& source);
 
 namespace {
 
@@ -71,9 +71,9 @@ const char* inflateBackendName(InflateBackend backend) {
   return backend == InflateBackend::Isal ? "ISA-L" : "zlib";
 }
 
-std::unique_ptr<Inflater> makeInflater(InflateBackend backend) {
+std::unique_ptr<Inflater> makeInflater(InflateBackend backend, Stream& source) {
   if (backend == InflateBackend::Isal)
-    if (auto isal = makeIsalInflater()) return isal;
+    if (auto isal = makeIsalInflater(source)) return isal;
   return std::make_unique<ZlibInflater>();
 }
 

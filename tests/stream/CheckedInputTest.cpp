@@ -1,10 +1,15 @@
-// The judged input between the reader and ISA-L: bytes out in the order they
-// came, never a byte of a refused chunk or after it, and no hang on the way out.
+// The judged input between the source and ISA-L: bytes out in the order they
+// came, never a byte of a refused chunk or after it, a failing source's
+// failure where its bytes would have come, and no hang on the way out.
 #include "stream/CheckedInput.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
+
+#include "runtime/Exception.h"
+#include "stream/MemoryStream.h"
 
 namespace zdl {
 namespace {
@@ -19,8 +24,8 @@ Bytes storedBlocks(int blocks, unsigned len, const Bytes& tail) {
   std::uint8_t next = 0;
   for (int b = 0; b < blocks; ++b) {
     out.insert(out.end(), {
-                              0x00,                                // not final, stored
-                              std::uint8_t(len), std::uint8_t(len >> 8),  // LEN
+                              0x00,                                         // not final, stored
+                              std::uint8_t(len), std::uint8_t(len >> 8),    // LEN
                               std::uint8_t(~len), std::uint8_t(~len >> 8),  // NLEN
                           });
     for (unsigned i = 0; i < len; ++i) out.push_back(next++);
@@ -29,35 +34,41 @@ Bytes storedBlocks(int blocks, unsigned len, const Bytes& tail) {
   return out;
 }
 
-struct Drained {
-  Bytes taken;        // what front() handed out, in order
-  bool refused = false;
+// A source that gives at most maxRead bytes a read and fails with EReadError
+// once failAt bytes are read.
+class Source : public Stream {
+ public:
+  Source(Bytes bytes, std::size_t maxRead, std::size_t failAt = std::numeric_limits<std::size_t>::max())
+      : inner_(std::move(bytes)), maxRead_(maxRead), failAt_(failAt) {}
+  std::size_t read(void* buffer, std::size_t n) override {
+    if (static_cast<std::size_t>(inner_.position()) >= failAt_) throw EReadError(kReadErrorText);
+    const std::size_t left = failAt_ - static_cast<std::size_t>(inner_.position());
+    return inner_.read(buffer, std::min({n, maxRead_, left}));
+  }
+  std::size_t write(const void*, std::size_t) override { return 0; }
+  void seek(std::int64_t position) override { inner_.seek(position); }
+  std::int64_t position() const override { return inner_.position(); }
+  std::int64_t size() const override { return inner_.size(); }
+
+ private:
+  MemoryStream inner_;
+  std::size_t maxRead_, failAt_;
 };
 
-// Adds data in chunks of `chunk` bytes while there is room, taking `bite`
-// bytes at a time from the front in between (waiting only when nothing could
-// be added), as the inflater does; stops at the first refusal.
-Drained drain(const Bytes& data, std::size_t chunk, std::size_t bite) {
-  CheckedInput input;
+struct Drained {
+  Bytes taken;  // what front() handed out, in order
+  Front last = Front::Ready;
+};
+
+// Takes `bite` bytes at a time from the front, as the inflater does, until
+// the end or a refusal.
+Drained drain(CheckedInput& input, std::size_t bite) {
   Drained d;
-  std::size_t at = 0;
   for (;;) {
-    bool added = false;
-    if (at < data.size() && input.hasRoom()) {
-      const std::size_t n = std::min(chunk, data.size() - at);
-      input.add(data.data() + at, n);
-      at += n;
-      added = true;
-    }
     const std::uint8_t* p = nullptr;
     std::size_t size = 0;
-    const Front f = input.front(p, size, !added);
-    if (f == Front::Refused) {
-      d.refused = true;
-      return d;
-    }
-    if (f == Front::Empty && at == data.size()) return d;
-    if (f != Front::Ready) continue;
+    d.last = input.front(p, size);
+    if (d.last != Front::Ready) return d;
     const std::size_t n = std::min(size, bite);
     d.taken.insert(d.taken.end(), p, p + n);
     input.take(n);
@@ -65,12 +76,16 @@ Drained drain(const Bytes& data, std::size_t chunk, std::size_t bite) {
 }
 
 TEST(CheckedInputTest, SoundDataComesOutWholeAndInOrder) {
-  const Bytes data = storedBlocks(40, 5000, {0x01, 0, 0, 0xff, 0xff, 0xaa, 0xbb});  // final empty block, trailer
-  for (const std::size_t chunk : {std::size_t(13), std::size_t(777), std::size_t(65536)}) {
+  // A final empty block, then the trailer's bytes, which nobody judges.
+  const Bytes data = storedBlocks(40, 5000, {0x01, 0, 0, 0xff, 0xff, 0xaa, 0xbb});
+  // Whole chunks (a thread reads ahead) and short reads (read one at a time).
+  for (const std::size_t maxRead : {std::size_t(1) << 20, std::size_t(777)}) {
     for (const std::size_t bite : {std::size_t(3), std::size_t(100000)}) {
-      SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", bite " << bite);
-      const Drained d = drain(data, chunk, bite);
-      EXPECT_FALSE(d.refused);
+      SCOPED_TRACE(testing::Message() << "reads of " << maxRead << ", bites of " << bite);
+      Source source(data, maxRead);
+      CheckedInput input(source);
+      const Drained d = drain(input, bite);
+      EXPECT_EQ(d.last, Front::End);
       EXPECT_EQ(d.taken, data);
     }
   }
@@ -79,28 +94,59 @@ TEST(CheckedInputTest, SoundDataComesOutWholeAndInOrder) {
 // Everything before the chunk that holds the fault comes out; nothing of that
 // chunk or after it does, however far ahead the checker ran.
 TEST(CheckedInputTest, NothingOfARefusedChunkOrAfterItComesOut) {
-  const std::size_t chunk = 4096;
-  Bytes data = storedBlocks(30, 4000, {0x07});  // final block of the reserved type 3
+  Bytes data = storedBlocks(30, 4000, {0x07});  // then a final block of the reserved type 3
   const std::size_t faultAt = data.size() - 1;
-  data.resize(data.size() + 50000, 0);  // more chunks after the faulty one
+  ASSERT_GT(faultAt, std::size_t(1) << 16);  // in a chunk that the thread reads
+  data.resize(data.size() + 300000, 0);      // more chunks after the faulty one
+  const std::size_t chunk = std::size_t(1) << 16;
   for (const std::size_t bite : {std::size_t(1000), std::size_t(1) << 20}) {
     SCOPED_TRACE(bite);
-    const Drained d = drain(data, chunk, bite);
-    EXPECT_TRUE(d.refused);
+    Source source(data, chunk);
+    CheckedInput input(source);
+    const Drained d = drain(input, bite);
+    EXPECT_EQ(d.last, Front::Refused);
     EXPECT_EQ(d.taken, Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(faultAt / chunk * chunk)));
   }
+}
+
+// The bytes read before the failure come out first; the failure itself is
+// raised on the caller's thread, and again when asked once more.
+TEST(CheckedInputTest, AFailingSourceFailsWhereItsBytesWouldHaveCome) {
+  const Bytes data = storedBlocks(60, 5000, {});
+  for (const std::size_t failAt : {std::size_t(0), std::size_t(1000), std::size_t(200000)}) {
+    SCOPED_TRACE(failAt);
+    Source source(data, std::size_t(1) << 16, failAt);
+    CheckedInput input(source);
+    EXPECT_THROW(drain(input, 4096), EReadError);
+    const std::uint8_t* p = nullptr;
+    std::size_t size = 0;
+    EXPECT_THROW(input.front(p, size), EReadError);
+  }
+  Source source(data, std::size_t(1) << 16, 200000);
+  CheckedInput input(source);
+  Bytes taken;
+  try {
+    for (;;) {
+      const std::uint8_t* p = nullptr;
+      std::size_t size = 0;
+      ASSERT_EQ(input.front(p, size), Front::Ready);
+      taken.insert(taken.end(), p, p + size);
+      input.take(size);
+    }
+  } catch (const EReadError&) {
+  }
+  EXPECT_EQ(taken, Bytes(data.begin(), data.begin() + 200000));
 }
 
 TEST(CheckedInputTest, GoesAwayWithChunksNotJudgedOrNotTaken) {
   const Bytes data = storedBlocks(60, 60000, {});
   for (const std::size_t kept : {0, 1, 5}) {
-    CheckedInput input;
-    for (std::size_t at = 0; at < data.size() && input.hasRoom(); at += 65536)
-      input.add(data.data() + at, std::min<std::size_t>(65536, data.size() - at));
+    Source source(data, std::size_t(1) << 16);
+    CheckedInput input(source);
     for (std::size_t i = 0; i < kept; ++i) {
       const std::uint8_t* p = nullptr;
       std::size_t size = 0;
-      ASSERT_EQ(input.front(p, size, true), Front::Ready);
+      ASSERT_EQ(input.front(p, size), Front::Ready);
       input.take(size);
     }
   }
