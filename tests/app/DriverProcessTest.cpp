@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "stream/ItemWriter.h"
-#include "stream/MemoryStream.h"
+#include "support/BadInputs.h"
 #include "support/TestSupport.h"
 
 namespace zdl {
@@ -44,14 +43,6 @@ void expectFailure(const test::RunResult& r, const std::string& className,
                         std::regex_replace(messageLine, std::regex(R"([.()\[\]$^*+?\\])"), R"(\$&)") +
                         "\n\n");
   EXPECT_TRUE(std::regex_match(r.err, text)) << r.err;
-}
-
-// The inflated content of a file holding these string items.
-Bytes strings(const std::vector<std::u16string>& items) {
-  MemoryStream s;
-  ItemWriter w(s);
-  for (const auto& item : items) w.writeString(item);
-  return s.bytes();
 }
 
 TEST(DriverProcessTest, NoArgumentShowsTheUsageAndWaitsForALine) {
@@ -108,61 +99,15 @@ TEST(DriverProcessTest, DirectoryRunStopsAtTheFirstFileThatIsNotAMeasurement) {
 }
 
 TEST(DriverProcessTest, BadInputEndsTheRunWithTheFailureText) {
-  const Bytes ok = strings({u"Verdolumen", u"2.53", u"", u""});
-  Bytes corrupt = test::zlibCompress(ok);
-  corrupt[2] = 0x07;  // first deflate block: final, reserved type
-  Bytes cut = test::zlibCompress(ok);
-  cut.resize(cut.size() / 2);
-  Bytes typeByte;  // an integer item where the magic string belongs
-  {
-    MemoryStream s;
-    ItemWriter(s).writeInteger(5);
-    typeByte = s.bytes();
-  }
-  Bytes insideItem = strings({u"Verdolumen", u"2.53"});
-  insideItem.resize(insideItem.size() - 2);
-  Bytes negative = strings({u"Verdolumen"});
-  negative.insert(negative.end(), {12, 0xff, 0xff, 0xff, 0xff});
-  Bytes huge = strings({u"Verdolumen"});
-  huge.insert(huge.end(), {12, 0x00, 0x00, 0x00, 0x7f, '2', '.', '5', '3'});
-  const std::string foreignText = "PK plain bytes";
-  struct Case {
-    const char* name;
-    Bytes file;  // the file's bytes as stored
-    const char* className;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"zero bytes", {}, "EReadError", "Stream-Lesefehler."},
-      {"not zlib", Bytes(foreignText.begin(), foreignText.end()), "EZDecompressionError",
-       "data error."},
-      {"corrupt deflate", corrupt, "EZDecompressionError", "data error."},
-      {"compressed data cut", cut, "EReadError", "Stream-Lesefehler."},
-      {"magic lower case", test::zlibCompress(strings({u"verdolumen", u"2.52"})), "EwrongFileTyp",
-       "No Verdolumen file."},
-      {"magic upper case", test::zlibCompress(strings({u"VERDOLUMEN", u"2.52"})),
-       "EwrongFileTyp", "No Verdolumen file."},
-      {"version 2.57", test::zlibCompress(strings({u"Verdolumen", u"2.57", u"", u""})),
-       "EwrongFileTyp", "File version unknown."},
-      {"short version", test::zlibCompress(strings({u"Verdolumen", u"2.5"})), "ERangeError",
-       "Fehler bei Bereichsprüfung."},
-      {"value-type byte", test::zlibCompress(typeByte), "EReadError",
-       "Ungültiger Eigenschaftswert."},
-      {"data ends inside an item", test::zlibCompress(insideItem), "EReadError",
-       "Stream-Lesefehler."},
-      {"negative string length", test::zlibCompress(negative), "ERangeError",
-       "Fehler bei Bereichsprüfung."},
-      {"string length beyond the data", test::zlibCompress(huge), "EReadError",
-       "Stream-Lesefehler."},
-  };
   test::TempDir tmp;
-  for (const auto& c : cases) {
+  for (const auto& c : test::badInputs()) {
     SCOPED_TRACE(c.name);
     const std::string path = tmp.file("bad.zdl");
     test::writeFileBytes(path, c.file);
     const auto r = run({path});
     EXPECT_EQ(r.out, kBanner);
-    expectFailure(r, c.className, c.message);
+    const std::string message = c.message;
+    expectFailure(r, c.className, message.back() == '.' ? message : message + ".");
   }
 }
 
@@ -194,7 +139,7 @@ TEST(DriverProcessTest, FileThatCannotBeOpenedEndsTheRun) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   test::TempDir tmp;
   const std::string path = tmp.file("locked.zdl");
-  test::writeFileBytes(path, test::zlibCompress(strings({u"Verdolumen", u"2.52"})));
+  test::writeFileBytes(path, test::zlibCompress(test::stringItems({u"Verdolumen", u"2.52"})));
   std::filesystem::permissions(path, std::filesystem::perms::none);
   const auto r = run({path});
   EXPECT_EQ(r.out, kBanner);

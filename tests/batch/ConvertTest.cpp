@@ -8,8 +8,7 @@
 #include <thread>
 
 #include "batch/BatchFixtures.h"
-#include "stream/ItemWriter.h"
-#include "stream/MemoryStream.h"
+#include "support/BadInputs.h"
 #include "support/TestSupport.h"
 
 namespace zdl::batch {
@@ -86,61 +85,12 @@ TEST(ConvertTest, CancelledRunLeavesNoOutputAndFailsEveryFile) {
   EXPECT_EQ(entries, 0u);
 }
 
-std::vector<std::uint8_t> strings(const std::vector<std::u16string>& items) {
-  MemoryStream s;
-  ItemWriter w(s);
-  for (const auto& item : items) w.writeString(item);
-  return s.bytes();
-}
-
 TEST(ConvertTest, EveryBadInputFailsItsOwnFileOnly) {
-  using Bytes = std::vector<std::uint8_t>;
-  const Bytes ok = strings({u"Verdolumen", u"2.53", u"", u""});
-  Bytes corrupt = test::zlibCompress(ok);
-  corrupt[2] = 0x07;  // first deflate block: final, reserved type
-  Bytes cut = test::zlibCompress(ok);
-  cut.resize(cut.size() / 2);
-  Bytes typeByte;  // an integer item where the magic string belongs
-  {
-    MemoryStream s;
-    ItemWriter(s).writeInteger(5);
-    typeByte = s.bytes();
-  }
-  Bytes insideItem = strings({u"Verdolumen", u"2.53"});
-  insideItem.resize(insideItem.size() - 2);
-  Bytes negative = strings({u"Verdolumen"});
-  negative.insert(negative.end(), {12, 0xff, 0xff, 0xff, 0xff});
-  Bytes huge = strings({u"Verdolumen"});
-  huge.insert(huge.end(), {12, 0x00, 0x00, 0x00, 0x7f, '2', '.', '5', '3'});
-  const std::string foreign = "PK plain bytes";
-  struct Case {
-    const char* name;
-    Bytes file;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"zero bytes", {}, "EReadError: Stream-Lesefehler"},
-      {"not zlib", Bytes(foreign.begin(), foreign.end()), "EZDecompressionError: data error"},
-      {"corrupt deflate", corrupt, "EZDecompressionError: data error"},
-      {"compressed data cut", cut, "EReadError: Stream-Lesefehler"},
-      {"magic lower case", test::zlibCompress(strings({u"verdolumen", u"2.52"})),
-       "EwrongFileTyp: No Verdolumen file."},
-      {"version 2.57", test::zlibCompress(strings({u"Verdolumen", u"2.57", u"", u""})),
-       "EwrongFileTyp: File version unknown."},
-      {"short version", test::zlibCompress(strings({u"Verdolumen", u"2.5"})),
-       "ERangeError: Fehler bei Bereichsprüfung"},
-      {"version 2.x3", test::zlibCompress(strings({u"Verdolumen", u"2.x3"})),
-       "EConvertError: '2x3' ist kein gültiger Integerwert"},
-      {"value-type byte", test::zlibCompress(typeByte), "EReadError: Ungültiger Eigenschaftswert"},
-      {"data ends inside an item", test::zlibCompress(insideItem), "EReadError: Stream-Lesefehler"},
-      {"negative string length", test::zlibCompress(negative),
-       "ERangeError: Fehler bei Bereichsprüfung"},
-      {"string length beyond the data", test::zlibCompress(huge), "EReadError: Stream-Lesefehler"},
-  };
+  const std::vector<test::BadInput> cases = test::badInputs();
   test::TempDir tmp;
   test::writeMeasurementFile(tmp.file("in/good.xzdl"), 1);
   std::vector<std::string> inputs = {tmp.file("in/good.xzdl")};
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
     inputs.push_back(tmp.file("in/bad" + std::to_string(k) + ".zdl"));
     test::writeFileBytes(inputs.back(), cases[k].file);
   }
@@ -150,9 +100,9 @@ TEST(ConvertTest, EveryBadInputFailsItsOwnFileOnly) {
   const auto results = convert(inputs, options);
   ASSERT_EQ(results.size(), inputs.size());
   EXPECT_EQ(results[0].status, Status::Converted);
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE(cases[k].name);
-    EXPECT_EQ(results[k + 1].error(), cases[k].error);
+    EXPECT_EQ(results[k + 1].error(), std::string(cases[k].className) + ": " + cases[k].message);
   }
   std::vector<std::string> outputs;
   for (const auto& e : std::filesystem::directory_iterator(tmp.file("out")))

@@ -14,8 +14,7 @@
 
 #include "platform/File.h"
 #include "runtime/UString.h"
-#include "stream/ItemWriter.h"
-#include "stream/MemoryStream.h"
+#include "support/BadInputs.h"
 #include "support/TestSupport.h"
 
 namespace zdl {
@@ -50,13 +49,6 @@ void generate(const std::string& path, const std::vector<std::string>& options =
   args.insert(args.end(), options.begin(), options.end());
   const auto r = test::runProgram(ZDLGEN_PATH, args);
   ASSERT_EQ(r.status, 0) << r.err;
-}
-
-Bytes strings(const std::vector<std::u16string>& items) {
-  MemoryStream s;
-  ItemWriter w(s);
-  for (const auto& item : items) w.writeString(item);
-  return s.bytes();
 }
 
 // The failure text: three lines with CR LF, the message line given as bytes
@@ -189,10 +181,10 @@ TEST(DriverProcessWin32, BadInputEndsTheRunWithTheFailureTextInTheOemCodePage) {
   const Case cases[] = {
       {"zero bytes", {}, "EReadError", "Stream-Lesefehler."},
       {"not zlib", Bytes(foreign.begin(), foreign.end()), "EZDecompressionError", "data error."},
-      {"version 2.57", test::zlibCompress(strings({u"Verdolumen", u"2.57", u"", u""})),
+      {"version 2.57", test::zlibCompress(test::stringItems({u"Verdolumen", u"2.57", u"", u""})),
        "EwrongFileTyp", "File version unknown."},
       // u with diaeresis is 0x81 in both OEM code pages.
-      {"short version", test::zlibCompress(strings({u"Verdolumen", u"2.5"})), "ERangeError",
+      {"short version", test::zlibCompress(test::stringItems({u"Verdolumen", u"2.5"})), "ERangeError",
        "Fehler bei Bereichspr\x81" "fung."},
   };
   test::TempDir tmp;
