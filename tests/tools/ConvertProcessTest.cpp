@@ -4,9 +4,7 @@
 // interruption and a full disk.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,12 +14,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
+#include "tools/ZdlProcess.h"
 
 namespace zdl {
 namespace {
@@ -34,14 +32,7 @@ using test::runProgram;
 using test::TempDir;
 using test::haveReader;
 using test::splitLines;
-
-void generate(const std::string& path, const std::vector<std::string>& options = {}) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::vector<std::string> args = {path};
-  args.insert(args.end(), options.begin(), options.end());
-  const RunResult r = runProgram(ZDLGEN_PATH, args);
-  ASSERT_EQ(r.status, 0) << r.err;
-}
+using test::generate;
 
 RunResult zdl(std::vector<std::string> args) {
   args.insert(args.begin(), "convert");
@@ -294,27 +285,6 @@ sys.stdout.write(out)
   }
 }
 
-// Starts zdl convert without waiting; standard error goes to errPath.
-pid_t spawnZdl(const std::vector<std::string>& args, const std::string& errPath) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(fd, 2);
-    std::vector<char*> argv = {const_cast<char*>(ZDL_PATH), const_cast<char*>("convert")};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(ZDL_PATH, argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-bool hasTemporaryFile(const std::string& dir) {
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".tmp") return true;
-  return false;
-}
-
 TEST(ConvertProcessTest, SignalMidFileLeavesNoPartialOrTemporaryFile) {
   TempDir tmp;
   generate(tmp.file("in/big.xzdl"), {"--records", "150", "--level", "1"});
@@ -324,12 +294,9 @@ TEST(ConvertProcessTest, SignalMidFileLeavesNoPartialOrTemporaryFile) {
     fs::create_directories(out);
     // An earlier conversion of the same name must survive.
     std::ofstream(out + "/big.tif") << "earlier";
-    const pid_t pid = spawnZdl({"-o", out, tmp.file("in/big.xzdl")}, tmp.file("err.txt"));
-    // Wait until the conversion is under way: its temporary file exists.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!hasTemporaryFile(out) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(hasTemporaryFile(out)) << "the conversion never started";
+    const pid_t pid =
+        test::spawnZdl({"convert", "-o", out, tmp.file("in/big.xzdl")}, tmp.file("err.txt"));
+    ASSERT_TRUE(test::waitForTemporaryFile(out)) << "the conversion never started";
     ::kill(pid, sig);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -347,15 +314,12 @@ TEST(ConvertProcessTest, FullDiskFailsThatFileCleanly) {
   generate(tmp.file("in/small.xzdl"), {"--records", "0"});
   generate(tmp.file("in/large.xzdl"), {"--records", "6"});
   std::ofstream(tmp.file("in/large.tif")) << "earlier";
-  // A file size limit of 4 MB: the 2.4 MB stack fits, the 9.8 MB one does not.
-  rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 4000000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ::signal(SIGXFSZ, SIG_IGN);
-  const RunResult r = zdl({tmp.file("in")});
-  ::setrlimit(RLIMIT_FSIZE, &old);
+  RunResult r;
+  {
+    // A file size limit of 4 MB: the 2.4 MB stack fits, the 9.8 MB one does not.
+    const test::FileSizeLimit limit(4000000);
+    r = zdl({tmp.file("in")});
+  }
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(splitLines(r.err), (std::vector<std::string>{
                               "zdl: " + tmp.file("in/large.xzdl") + ": EWriteError: Stream-Schreibfehler",

@@ -5,13 +5,10 @@
 // they belong, exit statuses, a full disk and an interruption.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +16,11 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/PngDecode.h"
 #include "support/TestSupport.h"
+#include "tools/ZdlProcess.h"
 
 #ifdef ZDL_HAVE_LIBTIFF
 #include <tiffio.h>
@@ -40,6 +37,7 @@ using test::runProgram;
 using test::TempDir;
 using test::haveReader;
 using test::splitLines;
+using test::generate;
 
 constexpr std::size_t kPixels = 640 * 480;
 const char* const kAllParams = "Fo,Fm,Fv/Fm,F,Fm',Y(II),NPQ,qN,qP,qL,Y(NO),Y(NPQ),Abs,PS,ETR,Inh";
@@ -47,14 +45,6 @@ const char* const kFileNames[] = {"Fo", "Fm", "FvFm", "F", "Fmp", "YII", "NPQ", 
                                   "qP", "qL", "YNO", "YNPQ", "Abs", "PS", "ETR", "Inh"};
 const char* const kColumns[] = {"Fo", "Fm", "Fv/Fm", "F", "Fm'", "Y(II)", "NPQ", "qN",
                                 "qP", "qL", "Y(NO)", "Y(NPQ)", "Abs", "PS", "ETR", "Inh"};
-
-void generate(const std::string& path, const std::vector<std::string>& options = {}) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::vector<std::string> args = {path};
-  args.insert(args.end(), options.begin(), options.end());
-  const RunResult r = runProgram(ZDLGEN_PATH, args);
-  ASSERT_EQ(r.status, 0) << r.err;
-}
 
 RunResult zdl(const std::vector<std::string>& args) { return runProgram(ZDL_PATH, args); }
 
@@ -355,27 +345,18 @@ TEST(MapsProcessTest, FullDiskLeavesTheOldMapsAndNoTemporaryFile) {
   const std::string file = tmp.file("leaf.xzdl");
   generate(file, {"--records", "6"});
   std::ofstream(tmp.file("leaf_YII.tif")) << "earlier";
-  // 4 MB per file: the stack of six Y(II) pages (7.4 MB) does not fit.
-  rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 4000000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ::signal(SIGXFSZ, SIG_IGN);
-  const RunResult r = maps({file, "--png"});
-  ::setrlimit(RLIMIT_FSIZE, &old);
+  RunResult r;
+  {
+    // 4 MB per file: the stack of six Y(II) pages (7.4 MB) does not fit.
+    const test::FileSizeLimit limit(4000000);
+    r = maps({file, "--png"});
+  }
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zdl: " + file + ": EWriteError: Stream-Schreibfehler\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(filesIn(tmp.path()), (std::vector<std::string>{"leaf.xzdl", "leaf_YII.tif"}));
   const auto bytes = test::readFileBytes(tmp.file("leaf_YII.tif"));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "earlier");
-}
-
-bool hasTemporaryFile(const std::string& dir) {
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".tmp") return true;
-  return false;
 }
 
 TEST(MapsProcessTest, InterruptionLeavesNothingBehind) {
@@ -385,21 +366,8 @@ TEST(MapsProcessTest, InterruptionLeavesNothingBehind) {
   const std::string out = tmp.file("out");
   fs::create_directories(out);
   std::ofstream(out + "/big_YII.tif") << "earlier";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(tmp.file("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(fd, 2);
-    const std::vector<std::string> args = {ZDL_PATH, "maps", file, "-o", out, "--png", "--jobs", "1"};
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(ZDL_PATH, argv.data());
-    ::_exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!hasTemporaryFile(out) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_TRUE(hasTemporaryFile(out)) << "the maps never started";
+  const pid_t pid = test::spawnZdl({"maps", file, "-o", out, "--png", "--jobs", "1"}, tmp.file("err.txt"));
+  ASSERT_TRUE(test::waitForTemporaryFile(out)) << "the maps never started";
   ::kill(pid, SIGINT);
   int status = 0;
   ::waitpid(pid, &status, 0);

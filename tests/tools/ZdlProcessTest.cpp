@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
+#include "tools/ZdlProcess.h"
 
 namespace zdl {
 namespace {
@@ -21,22 +22,10 @@ namespace {
 using test::RunResult;
 using test::runProgram;
 using test::TempDir;
-
-void generate(const std::string& path, const std::vector<std::string>& options = {}) {
-  std::vector<std::string> args = {path};
-  args.insert(args.end(), options.begin(), options.end());
-  const RunResult r = runProgram(ZDLGEN_PATH, args);
-  ASSERT_EQ(r.status, 0) << r.err;
-}
+using test::generate;
+using test::splitLines;
 
 RunResult zdl(const std::vector<std::string>& args) { return runProgram(ZDL_PATH, args); }
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> splitCommas(const std::string& line) {
   std::vector<std::string> fields;
