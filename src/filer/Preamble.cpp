@@ -5,6 +5,7 @@
 #include "runtime/Exception.h"
 #include "runtime/StrToInt.h"
 #include "stream/ItemReader.h"
+#include "stream/ItemWriter.h"
 
 namespace zdl {
 
@@ -35,6 +36,17 @@ std::int32_t ReadPreamble(Stream& stream) {
     items.readString();
   }
   return version;
+}
+
+void WritePreamble(Stream& stream, const UString& version, const UString& creator) {
+  const bool further = VersionNumber(version) >= kFirstESPVersion;
+  ItemWriter items(stream);
+  items.writeString(u"Verdolumen");
+  items.writeString(version);
+  if (further) {
+    items.writeString(creator);
+    items.writeString(u"");
+  }
 }
 
 }  // namespace zdl

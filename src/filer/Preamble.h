@@ -26,4 +26,10 @@ std::int32_t VersionNumber(const UString& version);
 // unknown."; item failures as ItemReader's.
 std::int32_t ReadPreamble(Stream& stream);
 
+// Writes the preamble that ReadPreamble reads as version: the magic word, the
+// version string and, from kFirstESPVersion on, creator and an empty string.
+// For the programs and tests that make measurement files; a version string
+// that VersionNumber refuses raises its failure.
+void WritePreamble(Stream& stream, const UString& version, const UString& creator);
+
 }  // namespace zdl

@@ -10,8 +10,8 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/MeasurementFile.h"
+#include "filer/Preamble.h"
 #include "frame/PixelScale.h"
-#include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
 
@@ -29,15 +29,7 @@ pbildfeld uniformFrame(std::uint16_t v) {
 // darker left half), record i F 300 + i and Fm' 500 + 10 i, PAR 100 i.
 void writeFile(const std::string& path, int records, bool oldLayout = false) {
   MemoryStream s;
-  {
-    ItemWriter w(s);
-    w.writeString(u"Verdolumen");
-    w.writeString(oldLayout ? u"2.52" : u"2.56");
-    if (!oldLayout) {
-      w.writeString(u"test");
-      w.writeString(u"");
-    }
-  }
+  WritePreamble(s, oldLayout ? u"2.52" : u"2.56", u"test");
   TVideoHeader h;
   h.Anz = records;
   h.set_Date(u"12.12.26");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "filer/Preamble.h"
 #include "runtime/UString.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
@@ -26,13 +27,7 @@ inline void writeMeasurementFile(const std::string& path, int records) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   const bool wide = path.size() >= 5 && path.substr(path.size() - 5) == ".xzdl";
   MemoryStream s;
-  {
-    ItemWriter w(s);
-    w.writeString(u"Verdolumen");
-    w.writeString(u"2.56");
-    w.writeString(u"test");
-    w.writeString(u"");
-  }
+  WritePreamble(s, u"2.56", u"test");
   TVideoHeader h;
   h.Anz = records;
   h.FoFrame = uniform(1);

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "batch/FileConverter.h"
-#include "stream/ItemWriter.h"
+#include "filer/Preamble.h"
 #include "stream/MemoryStream.h"
 #include "support/Failure.h"
 #include "support/TestSupport.h"
@@ -42,13 +42,7 @@ pbildfeld block(std::uint16_t inside, std::uint16_t outside) {
 // 200, Fm 1000, near-infrared 100, red 10) and records with F 300 and Fm' 500.
 void writeLeaf(const std::string& path, const std::vector<int>& pars) {
   MemoryStream s;
-  {
-    ItemWriter w(s);
-    w.writeString(u"Verdolumen");
-    w.writeString(u"2.56");
-    w.writeString(u"test");
-    w.writeString(u"");
-  }
+  WritePreamble(s, u"2.56", u"test");
   TVideoHeader h;
   h.Anz = static_cast<std::int32_t>(pars.size());
   h.Date = u"12.12.26";

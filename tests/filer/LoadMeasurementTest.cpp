@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "filer/Preamble.h"
 #include "runtime/Exception.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
@@ -37,15 +38,7 @@ Bytes content(const std::u16string& version, bool wide, int records,
               std::uint16_t scale = 1) {
   const bool esp = version >= u"2.53";
   MemoryStream s;
-  {
-    ItemWriter w(s);
-    w.writeString(u"Verdolumen");
-    w.writeString(version);
-    if (esp) {
-      w.writeString(u"test");
-      w.writeString(u"");
-    }
-  }
+  WritePreamble(s, version, u"test");
   TVideoHeader h;
   h.Anz = records;
   h.set_Comment(u"leaf");

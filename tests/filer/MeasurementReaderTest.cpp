@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filer/LoadMeasurement.h"
+#include "filer/Preamble.h"
 #include "runtime/Exception.h"
 #include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
@@ -37,15 +38,7 @@ pbildfeld noiseFrame(std::uint32_t seed, std::uint16_t limit) {
 Bytes content(const std::u16string& version, bool wide, int records, int anz = -1) {
   const bool esp = version >= u"2.53";
   MemoryStream s;
-  {
-    ItemWriter w(s);
-    w.writeString(u"Verdolumen");
-    w.writeString(version);
-    if (esp) {
-      w.writeString(u"test");
-      w.writeString(u"");
-    }
-  }
+  WritePreamble(s, version, u"test");
   TVideoHeader h;
   h.Anz = anz >= 0 ? anz : records;
   h.set_Comment(u"leaf");

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "filer/LoadMeasurement.h"
+#include "filer/Preamble.h"
 #include "runtime/Exception.h"
 #include "stream/InflateStream.h"
 #include "stream/ItemReader.h"
-#include "stream/ItemWriter.h"
 #include "stream/MemoryStream.h"
 #include "support/TestSupport.h"
 #include "videorpt/TVideoFldat.h"
@@ -71,15 +71,7 @@ const BombCase kBombs[] = {
 // c.records complete records of zero frames, zlib-compressed.
 std::vector<std::uint8_t> bomb(const BombCase& c, std::size_t* inflatedSize) {
   MemoryStream out;
-  {
-    ItemWriter items(out);
-    items.writeString(u"Verdolumen");
-    items.writeString(fromUtf8(c.version));
-    if (std::string(c.version) != "2.52") {
-      items.writeString(u"");
-      items.writeString(u"");
-    }
-  }
+  WritePreamble(out, fromUtf8(c.version), u"");
   TVideoHeader header;
   header.Anz = kHugeAnz;
   if (c.sixteenBit) header.saveToStream(out);

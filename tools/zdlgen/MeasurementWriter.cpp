@@ -10,7 +10,6 @@
 #include "FrameSynth.h"
 #include "filer/LoadMeasurement.h"
 #include "filer/Preamble.h"
-#include "stream/ItemWriter.h"
 #include "videorpt/TVideoFldat.h"
 #include "videorpt/TVideoHeader.h"
 
@@ -68,13 +67,7 @@ void writeMeasurement(const GeneratorOptions& o) {
   header.RedFrame = frame(0.08, 0.12, o.uRed, headerMax);
 
   DeflateFileStream out(o.output, o.level);
-  ItemWriter items(out);
-  items.writeString(u"Verdolumen");
-  items.writeString(fromUtf8(o.version));
-  if (version >= kFirstESPVersion) {
-    items.writeString(u"zdlgen");
-    items.writeString(u"");
-  }
+  WritePreamble(out, fromUtf8(o.version), u"zdlgen");
   if (wide) header.saveToStream(out);
   else header.saveToStream8(out);
 
