@@ -21,28 +21,20 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from runs import run
 
 
 CPU = {}
 
 
-def run(cmd):
-    """Runs cmd; returns (seconds, peak RSS in bytes). Its CPU seconds (user
-    and system) are kept in CPU under the command's tuple, for the figures
-    that do not depend on what else the machine runs."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            stdin=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    seconds = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
-    if code != 0:
-        sys.exit(f"failed ({code}): {' '.join(cmd)}\n{err}")
-    CPU.setdefault(tuple(cmd), []).append(usage.ru_utime + usage.ru_stime)
-    return seconds, usage.ru_maxrss * 1024
+def timed(cmd):
+    """Runs cmd; returns (seconds, peak RSS in bytes). Its CPU seconds are kept
+    in CPU under the command's tuple, for the figures that do not depend on
+    what else the machine runs."""
+    seconds, peak, cpu = run(cmd)
+    CPU.setdefault(tuple(cmd), []).append(cpu)
+    return seconds, peak
 
 
 def clean(path):
@@ -63,7 +55,7 @@ def rounds_of(jobs, rounds, before=None):
             if before:
                 before(name)
             os.sync()
-            sec, peak = run(cmd)
+            sec, peak = timed(cmd)
             times[name].append(sec)
             rss[name] = max(rss[name], peak)
     return times, rss
@@ -71,6 +63,12 @@ def rounds_of(jobs, rounds, before=None):
 
 def cpu_of(cmd):
     return statistics.median(CPU[tuple(cmd)])
+
+
+def print_runs(jobs, times, rss):
+    for name, cmd in jobs:
+        print(f"   {name:9} median {statistics.median(times[name]):6.3f} s  min {min(times[name]):6.3f} s"
+              f"  CPU {cpu_of(cmd):6.3f} s  peak RSS {rss[name] / 2**20:6.1f} MiB")
 
 
 def ratio(times, a, b):
@@ -126,9 +124,7 @@ def main():
                 ("zdl2tiff", [tools["zdl2tiff"], single])]
         t, rss = rounds_of(jobs, args.rounds, before=clean_outputs)
         print("\n1. one .xzdl file, --format plain")
-        for name, cmd in jobs:
-            print(f"   {name:9} median {statistics.median(t[name]):6.3f} s  min {min(t[name]):6.3f} s"
-                  f"  CPU {cpu_of(cmd):6.3f} s  peak RSS {rss[name] / 2**20:6.1f} MiB")
+        print_runs(jobs, t, rss)
         print(f"   convert/floor {ratio(t, 'convert', 'floor'):.2f} (goal <= 0.9)   "
               f"convert/zdl2tiff {ratio(t, 'convert', 'zdl2tiff'):.2f}")
 
@@ -138,9 +134,7 @@ def main():
                 ("zdl2tiff", [tools["zdl2tiff"], folder])]
         t, rss = rounds_of(jobs, args.rounds, before=clean_outputs)
         print("\n2. folder of 8 files (4 .zdl, 4 .xzdl), --jobs 2")
-        for name, cmd in jobs:
-            print(f"   {name:9} median {statistics.median(t[name]):6.3f} s  min {min(t[name]):6.3f} s"
-                  f"  CPU {cpu_of(cmd):6.3f} s  peak RSS {rss[name] / 2**20:6.1f} MiB")
+        print_runs(jobs, t, rss)
         print(f"   imagej/zdl2tiff {ratio(t, 'imagej', 'zdl2tiff'):.2f}  plain/zdl2tiff "
               f"{ratio(t, 'plain', 'zdl2tiff'):.2f} (goal <= 0.6)")
         clean_outputs(None)
@@ -150,7 +144,7 @@ def main():
         subprocess.run([tools["zdlgen"], big, "--records", str(args.big_records)], check=True,
                        stdout=subprocess.DEVNULL)
         out3 = os.path.join(tmp, "out3")
-        sec, peak = run([zdl, "convert", "-q", "--jobs", "2", "-o", out3, big])
+        sec, peak = timed([zdl, "convert", "-q", "--jobs", "2", "-o", out3, big])
         print(f"\n3. peak RSS of zdl convert --jobs 2: {rss['imagej'] / 2**20:.1f} MiB on the folder, "
               f"{peak / 2**20:.1f} MiB on one {args.big_records}-record file "
               f"({os.path.getsize(os.path.join(out3, 'big.tif')) / 1e6:.0f} MB of TIFF, {sec:.1f} s)"

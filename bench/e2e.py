@@ -13,22 +13,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-
-def run(cmd):
-    """Runs cmd; returns (seconds, peak RSS in bytes)."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            stdin=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    seconds = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
-    if proc.returncode != 0:
-        sys.exit(f"failed ({proc.returncode}): {' '.join(cmd)}\n{err}")
-    return seconds, usage.ru_maxrss * 1024
+from runs import run
 
 
 def main():
@@ -73,7 +59,7 @@ def main():
                 for name, cmd in jobs:
                     # No run pays for the disk writes of the one before.
                     os.sync()
-                    sec, peak = run(cmd)
+                    sec, peak, _ = run(cmd)
                     times[(v, name)].append(sec)
                     rss[(v, name)] = max(rss[(v, name)], peak)
                 if r == 0:

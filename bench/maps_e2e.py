@@ -16,18 +16,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from runs import run
 
 PIXELS = 640 * 480
-
-
-def run(cmd):
-    start = time.perf_counter()
-    proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    seconds = time.perf_counter() - start
-    if proc.returncode != 0:
-        sys.exit(f"failed ({proc.returncode}): {' '.join(cmd)}\n{proc.stderr.decode(errors='replace')}")
-    return seconds
 
 
 def main():
@@ -49,11 +41,11 @@ def main():
 
         def maps():
             shutil.rmtree(out, ignore_errors=True)
-            return run([zdl, "maps", src, "-o", out, "--jobs", "2"])
+            return run([zdl, "maps", src, "-o", out, "--jobs", "2"])[0]
 
         def floor_run():
             target = os.path.join(tmp, "floor.bin")
-            seconds = run([floor, src, target, str(float_bytes)])
+            seconds = run([floor, src, target, str(float_bytes)])[0]
             os.remove(target)
             return seconds
 
