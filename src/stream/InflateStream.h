@@ -13,8 +13,10 @@ namespace zdl {
 
 // Reads the inflated bytes of the zlib stream (15-bit window) that the source
 // delivers from its current position. The source is read in large chunks and
-// is not owned; it must outlive this stream. Small reads are served from an
-// own output buffer, large reads inflate straight into the caller's buffer.
+// is not owned; it must outlive this stream, and nothing else may use it while
+// this stream lives (with ISA-L a thread of the engine reads it). Small reads
+// are served from an own output buffer, large reads inflate straight into the
+// caller's buffer.
 //
 // Failures: a fault of the inflater raises EZDecompressionError with zlib's
 // generic text of the error code (zError, "data error" for corrupt data) at the
